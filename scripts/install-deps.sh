@@ -10,10 +10,10 @@ packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxml2-dev libcurl4-openssl-dev libjpeg62-turbo-dev
+  libxml2-dev libcurl4-openssl-dev libjpeg62-turbo-dev libssl-dev
   g++-mingw-w64-i686 mingw-w64-i686-dev nasm dpkg-dev
   wine wine32:i386 libgnutls30:i386 xvfb xauth
-  python3
+  python3 ffmpeg lame vorbis-tools flac libtag1-dev
 )
 
 need_update=0

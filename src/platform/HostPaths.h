@@ -11,5 +11,7 @@ std::string HostExecutablePath();
 std::string HostFolder();
 // Stands in another executable path (the simulated player's host folder); "" restores the real one.
 void OverrideHostExecutablePath(const std::string& path);
+// The platform's own answer, before any override (each platform layer implements it).
+std::string SystemExecutablePath();
 
 }  // namespace sonvira

@@ -1,0 +1,14 @@
+// Any bytes through the MPEGplus reader: it must neither crash, hang nor read out of bounds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "io/MemoryStream.h"
+#include "songinfo/readers/MPEGplus.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  sonvira::TMemoryStream stream(std::string(reinterpret_cast<const char*>(data), size));
+  sonvira::TMPEGplus reader;
+  reader.Read(stream);
+  return 0;
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Every test: installs what is missing, builds natively (plain and with ASan+UBSan) and for
+# Windows, runs the native tests and the Windows test program under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=${JOBS:-$(nproc)}
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "dependencies"
+scripts/install-deps.sh
+winlibs=$(scripts/build-win-libs.sh | tail -1)
+
+build() { # folder cmake-args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+step "native build and tests"
+build build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build/native --output-on-failure
+
+step "native build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+build build/asan -DCMAKE_BUILD_TYPE=Debug -DSONVIRA_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build/asan --output-on-failure
+
+step "fuzz smoke run"
+if compgen -G "fuzz/*Fuzz.cpp" >/dev/null; then scripts/fuzz.sh 5; fi
+
+step "Windows build and tests under Wine"
+build build/win -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DSONVIRA_WIN_LIBS="$winlibs"
+scripts/wine-env.sh ctest --test-dir build/win --output-on-failure
+
+step "all tests passed"

@@ -1,0 +1,58 @@
+// Windows as an in-process table: a message is a direct call of the window's handler on the
+// sending thread, as SendMessage is within one thread on Windows.
+#include "platform/Window.h"
+
+#include <map>
+#include <mutex>
+
+namespace sonvira {
+
+namespace {
+
+struct TWindow {
+  std::string className;
+  WindowHandler handler;
+};
+
+std::mutex tableLock;
+std::map<WindowHandle, TWindow>& Table() {
+  static std::map<WindowHandle, TWindow> table;
+  return table;
+}
+WindowHandle nextHandle = 0x10010;
+
+}  // namespace
+
+LResult SendWindowMessage(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
+  WindowHandler handler;
+  {
+    std::lock_guard lock(tableLock);
+    const auto it = Table().find(window);
+    if (it == Table().end()) return 0;
+    handler = it->second.handler;
+  }
+  // Called outside the lock: handlers send messages of their own.
+  return handler ? handler(window, message, wParam, lParam) : 0;
+}
+
+WindowHandle CreateHandlerWindow(const std::string& className, WindowHandler handler) {
+  std::lock_guard lock(tableLock);
+  const WindowHandle window = nextHandle;
+  nextHandle += 0x10;
+  Table()[window] = TWindow{className, std::move(handler)};
+  return window;
+}
+
+void DestroyHandlerWindow(WindowHandle window) {
+  std::lock_guard lock(tableLock);
+  Table().erase(window);
+}
+
+WindowHandle FindWindowByClass(const std::string& className) {
+  std::lock_guard lock(tableLock);
+  for (const auto& [window, entry] : Table())
+    if (entry.className == className) return window;
+  return 0;
+}
+
+}  // namespace sonvira

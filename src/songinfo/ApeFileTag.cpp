@@ -1,0 +1,22 @@
+#include "songinfo/ApeFileTag.h"
+
+#include "songinfo/ReaderSource.h"
+
+namespace sonvira {
+
+void CopyApeItems(const TAPETag& tag, TSongInfo& song) {
+  song.Artist = tag.ValueOf("ARTIST");
+  song.Title = tag.ValueOf("TITLE");
+  song.Track = tag.ValueOf("TRACK");
+  song.Year = tag.ValueOf("YEAR");
+  song.Album = tag.ValueOf("ALBUM");
+  song.Comment = tag.ValueOf("COMMENT");
+}
+
+bool TApeFileTag::Fill(TSongInfo& song) {
+  if (!ReadSong(reader_, song, stream_) || !reader_.Found) return false;
+  CopyApeItems(reader_, song);
+  return true;
+}
+
+}  // namespace sonvira

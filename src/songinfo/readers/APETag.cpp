@@ -1,0 +1,110 @@
+#include "songinfo/readers/APETag.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "io/FileStream.h"
+#include "songinfo/readers/StreamWindow.h"
+#include "songinfo/readers/TagText.h"
+
+namespace sonvira {
+
+namespace {
+
+constexpr std::int64_t kFooterSize = 32;
+constexpr std::int64_t kId3v1Size = 128;
+constexpr std::size_t kValueLimit = 250;
+constexpr std::int64_t kSmallestItem = 9;  // value size, flags, the key's zero byte
+constexpr std::size_t kMaxTagRead = 1 << 20;
+
+std::uint32_t LittleEndian(const std::uint8_t* bytes) {
+  return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameKey(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+}  // namespace
+
+void TAPETag::Reset() { *this = TAPETag(); }
+
+std::string TAPETag::ValueOf(const std::string& key) const {
+  for (const TItem& item : Items) {
+    if (SameKey(item.Key, key)) return item.Value;
+  }
+  return {};
+}
+
+bool TAPETag::Read(const std::string& fileName) {
+  Reset();
+  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
+  if (!file.IsOpen()) return false;
+  TFileStream stream(std::move(file));
+  return Read(stream);
+}
+
+bool TAPETag::Read(TStream& stream) {
+  Reset();
+  const std::int64_t size = stream.Size();
+  if (size < 0) return false;
+
+  // An ID3v1 tag and the footer before it in one read.
+  const std::int64_t tailStart = size - std::min(size, kId3v1Size + kFooterSize);
+  std::string tail(static_cast<std::size_t>(size - tailStart), '\0');
+  if (stream.Seek(tailStart, SeekOrigin::Begin) != tailStart || !stream.ReadExact(tail.data(), tail.size()))
+    return false;
+  std::int64_t shift = 0;
+  if (size > kId3v1Size && std::memcmp(tail.data() + (tail.size() - kId3v1Size), "TAG", 3) == 0)
+    shift = kId3v1Size;
+  const std::int64_t footerStart = size - shift - kFooterSize;
+  if (footerStart <= 0) return false;
+  const auto* footer = reinterpret_cast<const std::uint8_t*>(tail.data() + (footerStart - tailStart));
+  if (std::memcmp(footer, "APETAGEX", 8) != 0) return true;
+
+  Found = true;
+  Version = static_cast<std::int32_t>(LittleEndian(footer + 8));
+  TagSize = static_cast<std::int32_t>(LittleEndian(footer + 12));
+  const std::uint32_t count = LittleEndian(footer + 16);
+
+  // Items start behind the header, if there is one. An item count larger than the bytes
+  // left could hold is not believed.
+  const std::int64_t itemsStart = size - shift - TagSize;
+  if (itemsStart < 0 || itemsStart >= size) return true;
+  Items.resize(static_cast<std::size_t>(std::min<std::int64_t>(count, (size - itemsStart) / kSmallestItem)));
+
+  const auto ahead = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(footerStart + kFooterSize - itemsStart, 0, static_cast<std::int64_t>(kMaxTagRead)));
+  TStreamWindow window(stream, size, 4096);
+  std::int64_t position = itemsStart;
+  for (TItem& item : Items) {
+    if (!window.Fill(position, 8, ahead)) break;
+    const std::uint32_t valueSize = LittleEndian(window.At(position));
+    position += 8;
+
+    std::string key;
+    bool ended = false;
+    while (!ended && window.Fill(position, 1, ahead)) {
+      const auto* bytes = reinterpret_cast<const char*>(window.At(position));
+      const std::size_t available = window.Available(position);
+      const auto* zero = static_cast<const char*>(std::memchr(bytes, 0, available));
+      const std::size_t taken = zero ? static_cast<std::size_t>(zero - bytes) + 1 : available;
+      key.append(bytes, zero ? taken - 1 : taken);
+      position += static_cast<std::int64_t>(taken);
+      ended = zero != nullptr;
+    }
+    if (!ended) break;
+
+    const std::size_t valueCount = std::min<std::size_t>(valueSize, kValueLimit);
+    if (!window.Fill(position, valueCount, ahead)) break;
+    item.Key = TrimTagText(key);
+    item.Value = TrimTagText(std::string_view(reinterpret_cast<const char*>(window.At(position)), valueCount));
+    position += valueSize;
+  }
+  return true;
+}
+
+}  // namespace sonvira

@@ -1,0 +1,53 @@
+// sonvira-tags as a user runs it: one JSON object per file, errors per file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "support/TempFolder.h"
+
+namespace sonvira {
+namespace {
+
+std::string RunTool(const std::string& arguments, int* status) {
+  const std::string command = std::string(SONVIRA_TAGS_TOOL) + " " + arguments + " 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string output;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
+  *status = pclose(pipe.release());
+  return output;
+}
+
+TEST(SonviraTags, PrintsTheRecordAsJsonAndGoesOnAfterAnError) {
+  test::TTempFolder folder;
+  // An ID3v1.1 tag in Windows-1252 ("Café", track 7, genre 17 "Rock") after a few MPEG frames.
+  std::string tag = "TAG" + std::string("Caf\xE9", 4) + std::string(26, '\0') + "Artist" + std::string(24, '\0') +
+                    std::string(30, '\0') + "2001" + std::string(28, '\0') + '\0' + '\x07' + '\x11';
+  std::string frames;
+  for (int i = 0; i < 4; ++i) frames += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
+  folder.Write("a \"quoted\" name.mp3", frames + tag);
+
+  int status = 0;
+  const std::string output =
+      RunTool("--code-page windows-1252 '" + folder.File("missing.mp3") + "' '" + folder.File("a \"quoted\" name.mp3") + "'",
+          &status);
+  EXPECT_NE(status, 0);
+  const auto newline = output.find('\n');
+  ASSERT_NE(newline, std::string::npos) << output;
+  const std::string first = output.substr(0, newline), second = output.substr(newline + 1);
+  EXPECT_NE(first.find("\"Error\":\"Cannot open file"), std::string::npos) << first;
+  EXPECT_NE(second.find("a \\\"quoted\\\" name.mp3\""), std::string::npos) << second;
+  EXPECT_NE(second.find("\"Title\":\"Caf\xC3\xA9\""), std::string::npos) << second;
+  EXPECT_NE(second.find("\"Track\":\"7\""), std::string::npos) << second;
+  EXPECT_NE(second.find("\"Genre\":\"Rock\""), std::string::npos) << second;
+  EXPECT_NE(second.find("\"Images\":[]"), std::string::npos) << second;
+  EXPECT_NE(second.find("\"Reader\":\"TId3v1Tag\""), std::string::npos) << second;
+  EXPECT_EQ(second.find("\"Error\""), std::string::npos) << second;
+
+  EXPECT_NE(RunTool("--code-page no-such-page x.mp3", &status).find("unknown code page"), std::string::npos);
+  EXPECT_NE(status, 0);
+}
+
+}  // namespace
+}  // namespace sonvira
