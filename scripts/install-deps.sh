@@ -13,7 +13,8 @@ packages=(
   libxml2-dev libcurl4-openssl-dev libjpeg62-turbo-dev libssl-dev
   g++-mingw-w64-i686 mingw-w64-i686-dev nasm dpkg-dev
   wine wine32:i386 libgnutls30:i386 xvfb xauth
-  python3 ffmpeg lame vorbis-tools flac libtag1-dev
+  python3 ffmpeg lame vorbis-tools flac libtag1-dev tinyproxy python3-pyftpdlib
+  chromium fonts-dejavu-core python3-jinja2
 )
 
 need_update=0
@@ -46,9 +47,9 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then
-  $SUDO apt-get update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
