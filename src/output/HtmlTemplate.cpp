@@ -19,7 +19,7 @@ class TExpansion {
   TExpansion(const THtmlValues& values, int songCount) : values_(values), songCount_(songCount) {}
 
   // Expands `text` onto the end of `out`; `songIndex` is -1 outside a song block.
-  void Expand(std::string text, int songIndex, std::string& out) const {
+  void Expand(std::string text, int songIndex, std::string& out) {
     std::size_t pos = 0;
     for (;;) {
       const std::size_t start = text.find(kOpen, pos);
@@ -29,19 +29,20 @@ class TExpansion {
         return;
       }
       out.append(text, pos, start - pos);
-      const std::string tag = text.substr(start + kOpen.size(), close - start - kOpen.size());
-      pos = close + 1;
-
-      const std::string key = songIndex < 0 ? tag : tag + std::to_string(songIndex + 1);
-      const std::string* found = values_.Find(Trimmed(key));
+      const std::string_view tag(text.data() + start + kOpen.size(), close - start - kOpen.size());
+      key_.assign(tag);
+      if (songIndex >= 0) key_ += std::to_string(songIndex + 1);
+      const std::string* found = values_.Find(Trimmed(key_));
       std::string_view value = found ? std::string_view(*found) : std::string_view();
       if (found && value.empty() && tag == "ImageUrl") value = "_default.jpg";
 
-      if (tag == "IsPlaying" || tag == "NotPlaying") {
-        const std::string closing = "[/sv:" + tag + "]";
+      const std::string tagName(tag);
+      pos = close + 1;
+      if (tagName == "IsPlaying" || tagName == "NotPlaying") {
+        const std::string closing = "[/sv:" + tagName + "]";
         const std::size_t end = text.find(closing, pos);
         if (end != std::string::npos) {
-          if (PlayState() == (tag == "IsPlaying" ? "0" : "1")) {
+          if (PlayState() == (tagName == "IsPlaying" ? "0" : "1")) {
             pos = end + closing.size();  // the block goes, and with it the inserted value
             continue;
           }
@@ -50,7 +51,7 @@ class TExpansion {
       }
       out.append(value);
 
-      if (tag == "Song" && songIndex < 0) {
+      if (tagName == "Song" && songIndex < 0) {
         const std::size_t end = text.find("[/sv:Song]", pos);
         if (end == std::string::npos) continue;  // no block: the rest is ordinary text
         const std::string block = text.substr(pos, end - pos);
@@ -68,6 +69,7 @@ class TExpansion {
 
   const THtmlValues& values_;
   int songCount_;
+  std::string key_;  // reused: one lookup key per tag
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "output/HtmlValues.h"
 
+#include <cstdint>
+
 #include "lib/xml/Xml.h"
 #include "platform/CodePage.h"
 
@@ -7,12 +9,7 @@ namespace sonvira {
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
-}
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string Utf8(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
 
@@ -36,10 +33,23 @@ void ForEachSong(const xmlNode* node, Visit&& visit) {
 
 }  // namespace
 
-void THtmlValues::Add(std::string name, std::string value) { values_.try_emplace(Lower(name), std::move(value)); }
+std::size_t THtmlValues::TNameHash::operator()(std::string_view name) const noexcept {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the lower-cased bytes
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
+  return static_cast<std::size_t>(hash);
+}
+
+bool THtmlValues::TNameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+void THtmlValues::Add(std::string name, std::string value) { values_.try_emplace(std::move(name), std::move(value)); }
 
 const std::string* THtmlValues::Find(std::string_view name) const {
-  const auto found = values_.find(Lower(name));
+  const auto found = values_.find(name);
   return found == values_.end() ? nullptr : &found->second;
 }
 

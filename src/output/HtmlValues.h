@@ -17,7 +17,16 @@ class THtmlValues {
   void Clear();
 
  private:
-  std::unordered_map<std::string, std::string> values_;  // by lower-cased name
+  // Names compared without regard to ASCII letter case, looked up without copying the name.
+  struct TNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept;
+  };
+  struct TNameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+  };
+  std::unordered_map<std::string, std::string, TNameHash, TNameEqual> values_;
 };
 
 // "Playing", then per song n (1 = newest) "Filename"+n, every child element's name+n and the

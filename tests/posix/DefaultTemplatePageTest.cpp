@@ -1,5 +1,6 @@
 // The installed default template, rendered from a history with covers and loaded by a real
-// browser (headless Chromium): the songs newest first, every picture decoded, a screenshot kept.
+// browser (headless Chromium): the songs newest first, every picture decoded, a screenshot kept
+// in the build tree's artifacts folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,7 +72,7 @@ TEST(DefaultTemplatePage, ChromiumShowsTheSongsNewestFirstWithTheirCovers) {
   EXPECT_EQ(images, 3);
   EXPECT_NE(text.find("src=\"_default.jpg\""), std::string::npos) << "the song without a cover falls back";
 
-  const std::filesystem::path artifacts = std::filesystem::current_path() / "artifacts";
+  const std::filesystem::path artifacts = SONVIRA_ARTIFACTS_DIR;
   std::filesystem::create_directories(artifacts);
   const std::string screenshot = (artifacts / "default-template.png").string();
   std::filesystem::remove(screenshot);

@@ -94,6 +94,11 @@ std::string Convert(const std::string& from, const std::string& to, const char* 
   return out;
 }
 
+// Every 8-bit code page agrees with UTF-8 on ASCII, so most texts need no converter at all.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::u16string ToU16(const std::string& bytes) {
   std::u16string text(bytes.size() / 2, u'\0');
   std::memcpy(text.data(), bytes.data(), text.size() * 2);
@@ -102,8 +107,13 @@ std::u16string ToU16(const std::string& bytes) {
 
 }  // namespace
 
-std::string AnsiToUtf8(std::string_view text) { return Convert(AnsiName(), kUtf8, text.data(), text.size(), 1); }
-std::string Utf8ToAnsi(std::string_view text) { return Convert(kUtf8, AnsiName(), text.data(), text.size(), 0); }
+std::string AnsiToUtf8(std::string_view text) {
+  return IsAscii(text) ? std::string(text) : Convert(AnsiName(), kUtf8, text.data(), text.size(), 1);
+}
+
+std::string Utf8ToAnsi(std::string_view text) {
+  return IsAscii(text) ? std::string(text) : Convert(kUtf8, AnsiName(), text.data(), text.size(), 0);
+}
 
 std::u16string AnsiToUtf16(std::string_view text) {
   return ToU16(Convert(AnsiName(), kUtf16, text.data(), text.size(), 1));
