@@ -41,17 +41,7 @@ class TOptionsFixture : public ::testing::Test {
     OverrideHostExecutablePath("");
   }
 
-  // The core's name for a file: Windows-style, as the player would give it.
-  static std::string WindowsName(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return path.string();
-#else
-    std::string name = "Z:" + path.string();
-    for (char& c : name)
-      if (c == '/') c = '\\';
-    return name;
-#endif
-  }
+  static std::string WindowsName(const std::filesystem::path& path) { return test::WindowsName(path); }
   static std::filesystem::path SourceFile(const std::string& relative) {
 #ifdef _WIN32
     return std::filesystem::path("Z:" SONVIRA_SOURCE_DIR) / relative;  // Wine's Z: is the Unix root

@@ -83,14 +83,7 @@ std::string MpegFrames(int count) {
 }
 
 std::string WindowsName(const TTempFolder& folder, const std::string& name) {
-#ifdef _WIN32
-  return folder.File(name);
-#else
-  std::string path = "Z:" + folder.File(name);
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-#endif
+  return test::WindowsName(folder.Path() / name);
 }
 
 class TagChain : public ::testing::Test {

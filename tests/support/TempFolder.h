@@ -8,6 +8,19 @@
 
 namespace sonvira::test {
 
+// The core's name for a file: Windows-style, as the player would give it (on POSIX the way
+// Wine shows the Unix root, "Z:\...").
+inline std::string WindowsName(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return path.string();
+#else
+  std::string name = "Z:" + path.string();
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  return name;
+#endif
+}
+
 class TTempFolder {
  public:
   TTempFolder() {
