@@ -1,0 +1,106 @@
+#include "delivery/FtpTransferrer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "delivery/ConnectionSettings.h"
+#include "delivery/RequiredSetting.h"
+#include "lib/curl/Curl.h"
+#include "logging/Logging.h"
+
+namespace sonvira {
+
+namespace {
+
+struct TUpload {
+  std::string_view rest;
+  bool storeSent = false;
+};
+
+std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* data) {
+  auto& upload = *static_cast<TUpload*>(data);
+  const std::size_t n = std::min(size * count, upload.rest.size());
+  std::memcpy(buffer, upload.rest.data(), n);
+  upload.rest.remove_prefix(n);
+  return n;
+}
+
+// Watches the commands curl sends for the store command; nothing of it is logged (the
+// password goes by here too).
+int WatchCommands(CURL*, curl_infotype type, char* data, std::size_t size, void* upload) {
+  if (type == CURLINFO_HEADER_OUT && std::string_view(data, size).starts_with("STOR "))
+    static_cast<TUpload*>(upload)->storeSent = true;
+  return 0;
+}
+
+std::string HostForUrl(const std::string& host) {
+  return host.find(':') != std::string::npos && !host.starts_with('[') ? "[" + host + "]" : host;
+}
+
+}  // namespace
+
+TFtpTransferrer::TFtpTransferrer(TTransferTimeouts timeouts) : timeouts_(timeouts) {}
+
+void TFtpTransferrer::TransferContent(const std::string& text) {
+  LogDebug("Setting ftp variables");
+  const std::string username = RequiredSetting(Settings(), "username");
+  const std::string password = SettingText(Settings(), "password").value_or("");
+  const std::string host = RequiredSetting(Settings(), "host");
+  const std::optional<std::int32_t> port = DecimalValue(RequiredSetting(Settings(), "port"));
+  if (!port) throw TDeliverySettingError("The setting \"port\" of the connection is not a decimal number");
+  const std::string folder = SettingText(Settings(), "folder").value_or("");
+  const std::string filename = RequiredSetting(Settings(), "filename");
+  const bool passive = RequiredSetting(Settings(), "passive") == "true";
+
+  TUpload upload{text};
+  try {
+    LogDebug("Creating ftp connection to " + host);
+    TCurlEasy curl;
+    curl.Set(CURLOPT_NOSIGNAL, 1L);
+    // NOCWD: the file name goes to the store command whole; the folder is changed by the
+    // quoted command alone, so that the server sees exactly "CWD " + folder.
+    const std::string url = "ftp://" + HostForUrl(host) + ":" + std::to_string(*port) + "/" + curl.Escape(filename);
+    curl.Set(CURLOPT_URL, url.c_str());
+    curl.Set(CURLOPT_PROTOCOLS_STR, "ftp");
+    curl.Set(CURLOPT_PROXY, "");
+    curl.Set(CURLOPT_USERNAME, username.c_str());
+    curl.Set(CURLOPT_PASSWORD, password.c_str());
+    curl.Set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+    TCurlStringList commands;
+    if (!folder.empty()) {
+      commands.Append("CWD " + folder);
+      curl.Set(CURLOPT_QUOTE, commands.Get());
+    }
+    curl.Set(CURLOPT_FTPPORT, passive ? nullptr : "-");
+    curl.Set(CURLOPT_TRANSFERTEXT, 0L);
+    curl.Set(CURLOPT_UPLOAD, 1L);
+    curl.Set(CURLOPT_APPEND, 0L);
+    curl.Set(CURLOPT_READFUNCTION, &ReadUpload);
+    curl.Set(CURLOPT_READDATA, static_cast<void*>(&upload));
+    curl.Set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(text.size()));
+    // Each transfer has its own connection, closed with QUIT when the handle goes.
+    curl.Set(CURLOPT_FORBID_REUSE, 1L);
+    curl.Set(CURLOPT_VERBOSE, 1L);
+    curl.Set(CURLOPT_DEBUGFUNCTION, &WatchCommands);
+    curl.Set(CURLOPT_DEBUGDATA, static_cast<void*>(&upload));
+
+    curl.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.Connect.count()));
+    curl.Set(CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(timeouts_.Connect.count()));
+    curl.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(timeouts_.Stall.count()));
+    curl.Set(CURLOPT_LOW_SPEED_LIMIT, timeouts_.StallSpeed);
+    curl.Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.Stall.count()));
+    try {
+      curl.Perform();
+    } catch (const TCurlError&) {
+      if (upload.storeSent) LogDebug("Putting " + filename + " to " + folder);
+      throw;
+    }
+    LogDebug("Putting " + filename + " to " + folder);
+  } catch (const TCurlError& error) {
+    LogError(std::string("Error occured while transfering FTP:\r") + error.what());
+  }
+}
+
+}  // namespace sonvira

@@ -1,0 +1,63 @@
+#include "lib/curl/Curl.h"
+
+#include <mutex>
+#include <new>
+#include <utility>
+
+namespace sonvira {
+
+void InitCurl() {
+  static std::once_flag once;
+  static CURLcode result = CURLE_OK;
+  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  CheckCurl(result);
+}
+
+void CheckCurl(CURLcode code, const char* errorBuffer) {
+  if (code == CURLE_OK) return;
+  throw TCurlError(code, errorBuffer && *errorBuffer ? errorBuffer : curl_easy_strerror(code));
+}
+
+TCurlStringList& TCurlStringList::operator=(TCurlStringList&& other) noexcept {
+  std::swap(list_, other.list_);
+  return *this;
+}
+
+void TCurlStringList::Append(const std::string& text) {
+  curl_slist* longer = curl_slist_append(list_, text.c_str());
+  if (!longer) throw std::bad_alloc();
+  list_ = longer;
+}
+
+TCurlEasy::TCurlEasy() : errors_(new char[CURL_ERROR_SIZE]()) {
+  InitCurl();
+  handle_.reset(curl_easy_init());
+  if (!handle_) throw TCurlError(CURLE_FAILED_INIT, "Cannot create a curl handle");
+  Set(CURLOPT_ERRORBUFFER, errors_.get());
+}
+
+TCurlEasy& TCurlEasy::operator=(TCurlEasy&& other) noexcept {
+  std::swap(errors_, other.errors_);
+  std::swap(handle_, other.handle_);
+  return *this;
+}
+
+void TCurlEasy::Perform() {
+  errors_[0] = '\0';
+  CheckCurl(curl_easy_perform(handle_.get()), errors_.get());
+}
+
+long TCurlEasy::ResponseCode() const {
+  long code = 0;
+  CheckCurl(curl_easy_getinfo(handle_.get(), CURLINFO_RESPONSE_CODE, &code));
+  return code;
+}
+
+std::string TCurlEasy::Escape(std::string_view text) const {
+  std::unique_ptr<char, decltype(&curl_free)> escaped(
+      curl_easy_escape(handle_.get(), text.data(), static_cast<int>(text.size())), &curl_free);
+  if (!escaped) throw std::bad_alloc();
+  return escaped.get();
+}
+
+}  // namespace sonvira
