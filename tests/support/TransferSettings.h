@@ -1,16 +1,14 @@
 #pragma once
 // Transferrer test helpers: a connection settings document made from name/text pairs, and the
-// root logger's lines recorded as "LEVEL message".
+// log recorder.
 #include <libxml/tree.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "lib/xml/Xml.h"
-#include "logging/Appender.h"
-#include "logging/Logging.h"
+#include "support/LogRecorder.h"
 
 namespace sonvira::test {
 
@@ -23,36 +21,5 @@ inline TXmlDocument ConnectionSettings(const std::vector<std::pair<std::string, 
   for (const auto& [name, text] : settings) AddTextChild(root, name, text);
   return document;
 }
-
-// While it lives, the root logger (at DEBUG) hands it every line.
-class TLogRecorder {
- public:
-  TLogRecorder() {
-    InitLogging();
-    auto appender = std::make_unique<TLines>(lines_);
-    RootLogger().AttachAppender(std::move(appender));
-  }
-  ~TLogRecorder() { InitLogging(); }
-  TLogRecorder(const TLogRecorder&) = delete;
-  TLogRecorder& operator=(const TLogRecorder&) = delete;
-
-  const std::vector<std::string>& Lines() const { return lines_; }
-  std::string All() const {
-    std::string all;
-    for (const std::string& line : lines_) all += line + "\n";
-    return all;
-  }
-
- private:
-  class TLines : public TAppender {
-   public:
-    explicit TLines(std::vector<std::string>& lines) : lines_(lines) {}
-    void WriteEvent(const TLoggingEvent& event) override { lines_.push_back(event.Level().Name() + " " + event.Message()); }
-
-   private:
-    std::vector<std::string>& lines_;
-  };
-  std::vector<std::string> lines_;
-};
 
 }  // namespace sonvira::test
