@@ -45,6 +45,15 @@ void RemoveBlankTexts(xmlNode* element) {
   }
 }
 
+// An element saved with an empty text reads back without any child; the text is given back so
+// that the history is the same document as before it was saved, and saves the same again.
+void RestoreEmptyText(xmlNode* element, bool cdata) {
+  if (element->children) return;
+  xmlNode* empty = cdata ? xmlNewCDataBlock(element->doc, BAD_CAST "", 0) : xmlNewDocText(element->doc, BAD_CAST "");
+  if (!empty) throw TXmlError("Cannot restore an empty text.");
+  xmlAddChild(element, empty);
+}
+
 std::string TwoDigits(std::int32_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 }  // namespace
@@ -65,8 +74,15 @@ void RemoveLayoutWhiteSpace(xmlDoc* history) {
   RemoveBlankTexts(root);
   for (xmlNode* song = FirstChildElement(root, "Song"); song; song = NextSiblingElement(song, "Song")) {
     RemoveBlankTexts(song);
-    for (xmlNode* image = FirstChildElement(song, "Image"); image; image = NextSiblingElement(image, "Image"))
-      RemoveBlankTexts(image);
+    for (xmlNode* field = FirstChildElement(song); field; field = NextSiblingElement(field)) {
+      if (!HasName(field, "Image")) {
+        RestoreEmptyText(field, false);
+        continue;
+      }
+      RemoveBlankTexts(field);
+      for (xmlNode* part = FirstChildElement(field); part; part = NextSiblingElement(part))
+        RestoreEmptyText(part, HasName(part, "Data"));
+    }
   }
 }
 

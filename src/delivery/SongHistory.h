@@ -23,7 +23,8 @@ TXmlDocument NewSongHistory();
 // Whether the document's root is SVSongs.
 bool IsSongHistory(const xmlDoc* document);
 // Drops the white space a pretty-printed file has between the elements of the root, the songs
-// and their pictures. Left in, it would pile up with every song added and trimmed.
+// and their pictures (left in, it would pile up with every song added and trimmed), and gives
+// back the empty texts that saving turned into empty elements.
 void RemoveLayoutWhiteSpace(xmlDoc* history);
 
 // Whole seconds as h:m:s, each at least two digits ("00:03:45", "100:00:00"); "N/A" for a

@@ -110,11 +110,6 @@ std::vector<std::string> Outline(const xmlDoc* history) {
   return outline;
 }
 
-// "<a></a>" as "<a/>": how an element whose text was empty reads back.
-std::string EmptyElementsClosed(const std::string& text) {
-  static const std::regex empty("<(\\w+)></\\1>");
-  return std::regex_replace(text, empty, "<$1/>");
-}
 
 class Connection : public ::testing::Test {
  protected:
@@ -415,9 +410,9 @@ TEST_F(Connection, HistorySurvivesARestart) {
   EXPECT_NE(saved.find("<Data><![CDATA[/9gA/w==]]></Data>"), std::string::npos);
   EXPECT_NE(saved.find("<Data><![CDATA[]]></Data>"), std::string::npos);
 
-  // Read back it is the same document; only its empty texts are empty elements now.
+  // Read back it is the same document.
   const auto again = Load(element);
-  EXPECT_EQ(SerializeXml(again->HistoryDocument()), EmptyElementsClosed(saved));
+  EXPECT_EQ(SerializeXml(again->HistoryDocument()), saved);
   const xmlNode* song = FirstChildElement(xmlDocGetRootElement(again->HistoryDocument()), "Song");
   EXPECT_EQ(NodeValue(FirstChildElement(NextSiblingElement(song, "Song"), "Artist")->children), "Bj\xF6rk \x80");
   EXPECT_FALSE(again->SetStatus(1));  // the state stored at the last save
@@ -428,9 +423,22 @@ TEST_F(Connection, HistorySurvivesARestart) {
   again->SaveHistory();
   const std::string resaved = folder_.Read(HistoryPath("Radio.xml"));
   const auto third = Load(element);
-  EXPECT_EQ(SerializeXml(third->HistoryDocument()), EmptyElementsClosed(resaved));
+  EXPECT_EQ(SerializeXml(third->HistoryDocument()), resaved);
   EXPECT_FALSE(std::regex_search(resaved, std::regex("\n[ \t]*\n"))) << resaved;  // no blank lines
   EXPECT_EQ(Outline(third->HistoryDocument()), (std::vector<std::string>{"Playing 0", "Song Live", "Song Live"}));
+}
+
+TEST_F(Connection, AFailedSaveLeavesThePreviousFileIntact) {
+  const auto connection = Load(HttpElement("Radio", "<extensions><extension name=\"other\">true</extension></extensions>"));
+  const TSongInfo song = Song("C:\\a.mp3", "A");
+  connection->AddSong(&song);
+  connection->SaveHistory();
+  const std::string saved = folder_.Read(HistoryPath("Radio.xml"));
+  // The temporary file cannot be made: as if the disk were full or the folder locked.
+  std::filesystem::create_directory(folder_.Path() / HistoryPath("Radio.xml.tmp"));
+  connection->AddSong(&song);
+  EXPECT_THROW(connection->SaveHistory(), TXmlError);
+  EXPECT_EQ(folder_.Read(HistoryPath("Radio.xml")), saved);
 }
 
 TEST_F(Connection, UnreadableHistoryIsKeptAside) {
