@@ -9,7 +9,14 @@ namespace sonvira {
 // Taken whenever the file is of this format, also when it has no tag at all.
 bool TMPEGAudioTag::Fill(TSongInfo& song) {
   TMPEGaudio reader;
-  if (!ReadSongWide(reader, song, stream_) || !reader.IsValid()) return false;
+  bool read = false;
+  if (denyWriters_) {
+    const TFile writersKeptOut = TFile::OpenWide(AnsiToUtf16(song.FileName), FileMode::Read, FileShare::Read);
+    read = writersKeptOut.IsOpen() && reader.Read(*stream_);
+  } else {
+    read = ReadSongWide(reader, song, stream_);
+  }
+  if (!read || !reader.IsValid()) return false;
   FillInnerTags(song, reader.ID3v1, reader.APETag, reader.ID3v2, stream_);
   return true;
 }

@@ -94,10 +94,18 @@ std::string Convert(const std::string& from, const std::string& to, const char* 
   return out;
 }
 
-// Every 8-bit code page agrees with UTF-8 on ASCII, so most texts need no converter at all.
+// Every 8-bit code page agrees with UTF-8 and UTF-16 on ASCII, so most texts (names, tags)
+// need no converter at all: opening one costs more than the rest of reading a tag.
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+bool IsAscii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+std::u16string Widened(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+std::string Narrowed(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
 std::u16string ToU16(const std::string& bytes) {
   std::u16string text(bytes.size() / 2, u'\0');
@@ -116,19 +124,21 @@ std::string Utf8ToAnsi(std::string_view text) {
 }
 
 std::u16string AnsiToUtf16(std::string_view text) {
-  return ToU16(Convert(AnsiName(), kUtf16, text.data(), text.size(), 1));
+  return IsAscii(text) ? Widened(text) : ToU16(Convert(AnsiName(), kUtf16, text.data(), text.size(), 1));
 }
 
 std::string Utf16ToAnsi(std::u16string_view text) {
-  return Convert(kUtf16, AnsiName(), reinterpret_cast<const char*>(text.data()), text.size() * 2, 2);
+  return IsAscii(text) ? Narrowed(text)
+                       : Convert(kUtf16, AnsiName(), reinterpret_cast<const char*>(text.data()), text.size() * 2, 2);
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {
-  return ToU16(Convert(kUtf8, kUtf16, text.data(), text.size(), 0));
+  return IsAscii(text) ? Widened(text) : ToU16(Convert(kUtf8, kUtf16, text.data(), text.size(), 0));
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-  return Convert(kUtf16, kUtf8, reinterpret_cast<const char*>(text.data()), text.size() * 2, 2);
+  return IsAscii(text) ? Narrowed(text)
+                       : Convert(kUtf16, kUtf8, reinterpret_cast<const char*>(text.data()), text.size() * 2, 2);
 }
 
 bool SetAnsiCodePage(const std::string& name) {

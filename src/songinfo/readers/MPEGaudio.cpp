@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
-#include "io/FileStream.h"
+#include "io/BufferedFileStream.h"
 #include "songinfo/readers/RoundHalfEven.h"
 
 namespace sonvira {
@@ -115,7 +115,11 @@ bool TMPEGaudio::FindFrame(const std::uint8_t* data, std::size_t count, TFrame& 
   if (count < 4) return false;
   const std::size_t last = std::min(kLastCandidate, count - 4);
   for (std::size_t candidate = 0; candidate <= last; ++candidate) {
-    if (data[candidate] != 0xFF || !IsFrameHeader(data + candidate)) continue;
+    // Every header begins with 0xFF: the bytes up to the next one need no closer look.
+    const void* sync = std::memchr(data + candidate, 0xFF, last + 1 - candidate);
+    if (!sync) return false;
+    candidate = static_cast<std::size_t>(static_cast<const std::uint8_t*>(sync) - data);
+    if (!IsFrameHeader(data + candidate)) continue;
     TFrame found;
     Decode(data + candidate, found);
     const std::size_t length = static_cast<std::size_t>(FrameLength(found));
@@ -159,7 +163,7 @@ bool TMPEGaudio::Read(const std::u16string& fileName) {
   Reset();
   TFile file = TFile::OpenWide(fileName, FileMode::Read, FileShare::Read);
   if (!file.IsOpen()) return false;
-  TFileStream stream(std::move(file));
+  TBufferedFileStream stream(std::move(file));
   return Read(stream);
 }
 
@@ -178,16 +182,17 @@ bool TMPEGaudio::Analyse(TStream& stream) {
 
   // The first chunk is read alone: it holds the first frames of nearly every file. Further
   // chunks are read several at a time and searched one by one, as if read singly.
-  std::vector<std::uint8_t> block(kChunkSize);
+  // Left uncleared: the search looks at the bytes read only.
+  constexpr std::size_t kLargestBlock = kChunkSize * 16;
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(kLargestBlock);
   std::size_t blockSize = kChunkSize;
   std::int64_t blockStart = start;
   for (;;) {
-    block.resize(blockSize);
-    const std::size_t got = stream.Read(block.data(), blockSize);
+    const std::size_t got = stream.Read(block.get(), blockSize);
     std::size_t chunk = 0;
     do {
       const std::size_t count = std::min(kChunkSize, got - chunk);
-      if (FindFrame(block.data() + chunk, count, Frame, VBR)) {
+      if (FindFrame(block.get() + chunk, count, Frame, VBR)) {
         Frame.Position += blockStart + static_cast<std::int64_t>(chunk);
         AudioStart = Frame.Position;
         AudioEnd = FileSize - ID3v1.EndTagsSize();
@@ -198,7 +203,7 @@ bool TMPEGaudio::Analyse(TStream& stream) {
     } while (chunk < got);
     if (got < blockSize) return true;
     blockStart += static_cast<std::int64_t>(got);
-    blockSize = kChunkSize * 16;
+    blockSize = kLargestBlock;
   }
 }
 

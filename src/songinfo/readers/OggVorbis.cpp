@@ -26,8 +26,9 @@ constexpr std::size_t kItemLimit = 250;            // the most of a comment that
 constexpr std::int64_t kLastPageSpan = 241;        // the search steps back this far per attempt
 constexpr std::int64_t kLastPageAttempts = 50;
 constexpr std::int64_t kLastPageEndGap = 10;       // the final bytes that are never searched
-// Enough for the first pages of an ordinary file in one read.
-constexpr std::size_t kReadChunk = 16384;
+// Enough for the first pages of an ordinary file in one read, and no more than the block
+// a buffered file stream already holds when other readers have looked at the file's start.
+constexpr std::size_t kReadChunk = 4096;
 
 std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |

@@ -3,7 +3,7 @@
 // records (frames, items, fields) cost one read per window and not per record. Positions
 // are absolute; nothing past the end of the stream is ever handed out.
 #include <cstdint>
-#include <string>
+#include <memory>
 
 #include "io/Stream.h"
 
@@ -19,9 +19,7 @@ class TStreamWindow {
   // ends before them or cannot be read.
   bool Fill(std::int64_t position, std::size_t count, std::size_t want = 0);
   // The window's bytes from `position` on (valid after a successful Fill covering it).
-  const std::uint8_t* At(std::int64_t position) const {
-    return reinterpret_cast<const std::uint8_t*>(buffer_.data()) + (position - start_);
-  }
+  const std::uint8_t* At(std::int64_t position) const { return buffer_.get() + (position - start_); }
   // How many bytes the window holds from `position` on; 0 when it is outside.
   std::size_t Available(std::int64_t position) const;
   std::int64_t StreamSize() const { return streamSize_; }
@@ -31,7 +29,10 @@ class TStreamWindow {
   std::int64_t streamSize_;
   std::size_t chunk_;
   std::int64_t start_ = 0;
-  std::string buffer_;
+  // Grown as needed and never cleared: only the `length_` bytes read are handed out.
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t length_ = 0;
 };
 
 }  // namespace sonvira

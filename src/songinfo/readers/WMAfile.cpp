@@ -32,8 +32,9 @@ constexpr std::int64_t kObjectHeaderSize = 24;   // GUID and 8-byte size
 constexpr std::int64_t kMaximumBitRateAt = 100;  // in the File Properties Object
 constexpr std::int64_t kChannelsAt = 80;         // in the Stream Properties Object's audio format
 constexpr std::size_t kStringLimit = 250;        // code units kept of any string
-// An ordinary header with its texts fits in one read.
-constexpr std::size_t kReadChunk = 16384;
+// An ordinary header with its texts fits in one read, and in the block a buffered file
+// stream already holds when other readers have looked at the file's start.
+constexpr std::size_t kReadChunk = 4096;
 
 enum Text { kTitle, kArtist, kAlbum, kTrack, kYear, kGenre, kComment, kTextCount };
 

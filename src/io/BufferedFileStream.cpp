@@ -1,0 +1,80 @@
+#include "io/BufferedFileStream.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace sonvira {
+
+bool TBufferedFileStream::TBlock::Covers(std::int64_t position, std::size_t count) const {
+  if (length == 0 || position < start || position - start > static_cast<std::int64_t>(length)) return false;
+  return toEnd || static_cast<std::uint64_t>(position - start) + count <= length;
+}
+
+std::int64_t TBufferedFileStream::Size() {
+  if (size_ == -2) size_ = file_.Size();
+  return size_;
+}
+
+std::int64_t TBufferedFileStream::Seek(std::int64_t offset, SeekOrigin origin) {
+  if (!file_.IsOpen()) return -1;
+  std::int64_t base = 0;
+  if (origin == SeekOrigin::Current) base = position_;
+  if (origin == SeekOrigin::End) base = Size();
+  if (base < 0 || (offset > 0 && base > INT64_MAX - offset) || base + offset < 0) return -1;
+  position_ = base + offset;
+  return position_;
+}
+
+std::size_t TBufferedFileStream::Read(void* buffer, std::size_t count) {
+  if (count == 0 || !file_.IsOpen()) return 0;
+  for (const int i : {lastUsed_, 1 - lastUsed_}) {
+    if (blocks_[i].Covers(position_, count)) {
+      lastUsed_ = i;
+      return CopyFrom(blocks_[i], buffer, count);
+    }
+  }
+  if (count > kBlockSize) {
+    const std::size_t got = ReadFile(position_, buffer, count);
+    position_ += static_cast<std::int64_t>(got);
+    return got;
+  }
+
+  // Near the end of the file the block ends with the file, so that it also holds the
+  // tags that lie before the last bytes.
+  const std::int64_t size = Size();
+  if (size >= 0 && position_ >= size) return 0;
+  lastUsed_ = 1 - lastUsed_;
+  TBlock& block = blocks_[lastUsed_];
+  block.start = position_;
+  if (size >= 0 && position_ < size && position_ + static_cast<std::int64_t>(kBlockSize) > size)
+    block.start = std::max<std::int64_t>(0, size - static_cast<std::int64_t>(kBlockSize));
+  block.bytes.resize(kBlockSize);
+  block.length = ReadFile(block.start, block.bytes.data(), kBlockSize);
+  block.toEnd = block.length < kBlockSize || block.start + static_cast<std::int64_t>(block.length) == size;
+  return CopyFrom(block, buffer, count);
+}
+
+std::size_t TBufferedFileStream::CopyFrom(const TBlock& block, void* buffer, std::size_t count) {
+  const auto offset = static_cast<std::size_t>(position_ - block.start);
+  if (offset >= block.length) return 0;
+  const std::size_t n = std::min(count, block.length - offset);
+  std::memcpy(buffer, block.bytes.data() + offset, n);
+  position_ += static_cast<std::int64_t>(n);
+  return n;
+}
+
+std::size_t TBufferedFileStream::ReadFile(std::int64_t position, void* buffer, std::size_t count) {
+  if (filePosition_ != position) {
+    if (file_.Seek(position, SeekOrigin::Begin) != position) {
+      filePosition_ = -1;
+      return 0;
+    }
+    filePosition_ = position;
+  }
+  const std::size_t got = file_.Read(buffer, count);
+  filePosition_ += static_cast<std::int64_t>(got);
+  return got;
+}
+
+}  // namespace sonvira
