@@ -200,7 +200,8 @@ TEST_F(HttpTransferrerPeers, ThroughAProxyWithBasicAuthentication) {
       EXPECT_TRUE(requests[i].Header("Proxy-Authorization").empty());
       EXPECT_TRUE(requests[i].Header("Authorization").empty());
     }
-    const TLines lines(log_.Lines().begin() + static_cast<std::ptrdiff_t>(logged), log_.Lines().end());
+    const TLines all = log_.Lines();
+    const TLines lines(all.begin() + static_cast<std::ptrdiff_t>(logged), all.end());
     EXPECT_EQ(lines, c.fails ? TLines{"INFO " + url + " timed out"} : TLines{}) << c.password;
   }
   EXPECT_EQ(log_.All().find("pass"), std::string::npos);
@@ -303,7 +304,8 @@ TEST_F(FtpTransferrerPeers, StoresTheBytesInPassiveOrActiveMode) {
         << testing::PrintToString(commands);
     EXPECT_EQ(SentOneOf(commands, {"PASV", "EPSV"}), c.inPassiveMode) << c.passive;
     EXPECT_EQ(SentOneOf(commands, {"PORT", "EPRT"}), !c.inPassiveMode) << c.passive;
-    const TLines lines(log_.Lines().begin() + static_cast<std::ptrdiff_t>(logged), log_.Lines().end());
+    const TLines all = log_.Lines();
+    const TLines lines(all.begin() + static_cast<std::ptrdiff_t>(logged), all.end());
     EXPECT_EQ(lines, (TLines{"DEBUG Setting ftp variables", "DEBUG Creating ftp connection to 127.0.0.1",
                              "DEBUG Putting now.html to upload"}));
   }
@@ -341,7 +343,8 @@ TEST_F(FtpTransferrerPeers, AFailureIsLoggedWithTheClientsMessageAndEndsInTime) 
     Transfer(c.settings, "page", &took);
     EXPECT_LT(took, kAtMost) << c.message;
 
-    const TLines lines(log_.Lines().begin() + static_cast<std::ptrdiff_t>(logged), log_.Lines().end());
+    const TLines all = log_.Lines();
+    const TLines lines(all.begin() + static_cast<std::ptrdiff_t>(logged), all.end());
     ASSERT_EQ(lines.size(), c.putting ? 4u : 3u) << log_.All();
     EXPECT_EQ(lines[1].rfind("DEBUG Creating ftp connection to 127.0.0.1", 0), 0u);
     if (c.putting) {

@@ -1,6 +1,8 @@
 #pragma once
-// The root logger's lines, recorded as "LEVEL message" while the recorder lives.
+// The root logger's lines, recorded as "LEVEL message" while the recorder lives; lines may come
+// from any thread.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,23 +14,29 @@ class TLogRecorder {
  public:
   TLogRecorder() {
     InitLogging();
-    RootLogger().AttachAppender(std::make_unique<TAppenderTo>(lines_));
+    RootLogger().AttachAppender(std::make_unique<TAppenderTo>(*this));
   }
   ~TLogRecorder() { InitLogging(); }
   TLogRecorder(const TLogRecorder&) = delete;
   TLogRecorder& operator=(const TLogRecorder&) = delete;
 
-  const std::vector<std::string>& Lines() const { return lines_; }
-  void Clear() { lines_.clear(); }
+  std::vector<std::string> Lines() const {
+    const std::lock_guard guard(lock_);
+    return lines_;
+  }
+  void Clear() {
+    const std::lock_guard guard(lock_);
+    lines_.clear();
+  }
   std::string All() const {
     std::string all;
-    for (const std::string& line : lines_) all += line + "\n";
+    for (const std::string& line : Lines()) all += line + "\n";
     return all;
   }
   // The lines that start with `prefix`.
   std::vector<std::string> Starting(const std::string& prefix) const {
     std::vector<std::string> found;
-    for (const std::string& line : lines_)
+    for (const std::string& line : Lines())
       if (line.rfind(prefix, 0) == 0) found.push_back(line);
     return found;
   }
@@ -36,14 +44,16 @@ class TLogRecorder {
  private:
   class TAppenderTo : public TAppender {
    public:
-    explicit TAppenderTo(std::vector<std::string>& lines) : lines_(lines) {}
+    explicit TAppenderTo(TLogRecorder& recorder) : recorder_(recorder) {}
     void WriteEvent(const TLoggingEvent& event) override {
-      lines_.push_back(event.Level().Name() + " " + event.Message());
+      const std::lock_guard guard(recorder_.lock_);
+      recorder_.lines_.push_back(event.Level().Name() + " " + event.Message());
     }
 
    private:
-    std::vector<std::string>& lines_;
+    TLogRecorder& recorder_;
   };
+  mutable std::mutex lock_;
   std::vector<std::string> lines_;
 };
 
