@@ -14,7 +14,7 @@ winlibs=$(scripts/build-win-libs.sh | tail -1)
 
 build() { # folder cmake-args...
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -Wno-dev -DSONVIRA_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 
