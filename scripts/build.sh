@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the product: gen_Sonvira.dll for 32-bit Windows, laid out in out/Winamp/Plugins/
-# as it is installed below the player's folder.
+# as it is installed below the player's folder; then the native tools, and runs the plug-in
+# inside the simulated player (sonvira-host's demo in out/demo).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -18,3 +19,8 @@ cp build/win/src/gen_Sonvira.dll "$plugins/"
 cp -r dist/Plugins/Sonvira "$plugins/"
 echo "Installed layout: $root/$plugins"
 find "$plugins" -type f | sort
+
+# The native tools, and the plug-in at work: the demo publishes out/demo/out/index.html.
+cmake -S . -B build/native -G Ninja -Wno-dev >/dev/null
+cmake --build build/native -j "$(nproc)" --target sonvira-host sonvira-tags sonvira-render
+(cd out && "$root/build/native/tools/sonvira-host")

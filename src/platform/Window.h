@@ -31,4 +31,11 @@ void DestroyHandlerWindow(WindowHandle window);
 // The first top-level window of that class name, 0 when there is none.
 WindowHandle FindWindowByClass(const std::string& className);
 
+// Subclassing: from now on the window's messages go to `hook`, which passes them on by calling
+// the procedure this returns (the one the window had). RestoreWindowProcedure gives the window
+// that procedure back. Window 0, or one that does not exist, is left alone and gives a
+// procedure that answers 0.
+WindowHandler SubclassWindow(WindowHandle window, WindowHandler hook);
+void RestoreWindowProcedure(WindowHandle window);
+
 }  // namespace sonvira

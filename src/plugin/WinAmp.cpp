@@ -6,6 +6,7 @@
 #include "logging/Logging.h"
 #include "plugin/OptionsFile.h"
 #include "plugin/WinampMessages.h"
+#include "songinfo/AmazonTag.h"
 #include "songinfo/TagChain.h"
 
 namespace sonvira {
@@ -85,6 +86,18 @@ void TWinAmp::ReadSongInfo() {
     RefillSongInfo(songInfo_, mainWindow_, libraryWindow_);
   } catch (const TImageError& error) {
     LogError(std::string("Folder image not used: ") + error.what());
+  }
+  // The cover search needs both; whether a picture came before does not matter.
+  if (songInfo_.Artist.empty() || songInfo_.Album.empty()) return;
+  // Like the folder image, a failed search leaves the song without its cover, never unpublished.
+  try {
+    TAmazonTag amazon(TProxySettings{options_.SVProxyAddress, options_.SVProxyPort, options_.SVProxyUsername,
+                                     options_.SVProxyPassword},
+                      amazonService_);
+    amazon.SetParams(options_.amazon_id, options_.image_size);
+    amazon.Fill(songInfo_);
+  } catch (const std::exception& error) {
+    LogError(std::string("Amazon image not used: ") + error.what());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "images/AmazonImage.h"
 #include "platform/Scheduler.h"
 #include "platform/Window.h"
 #include "plugin/WatcherOptions.h"
@@ -38,6 +39,8 @@ class TWinAmp {
   void SetMainWindow(WindowHandle window) { mainWindow_ = window; }
   void SetLibraryWindow(WindowHandle window) { libraryWindow_ = window; }
   void SetSongChanged(TSongChanged songChanged) { songChanged_ = std::move(songChanged); }
+  // Where the cover search goes; tests point it at a local server.
+  void SetAmazonService(TAmazonService service) { amazonService_ = std::move(service); }
 
   // Every player event restarts the full delay; with UpdateTime 0 the check never comes.
   void StartCheckTimer();
@@ -62,6 +65,7 @@ class TWinAmp {
   WindowHandle mainWindow_ = 0;
   WindowHandle libraryWindow_ = 0;
   TSongChanged songChanged_;
+  TAmazonService amazonService_;
   std::string lastTitle_, lastFile_;
   TimerId checkTimer_ = 0;
 };

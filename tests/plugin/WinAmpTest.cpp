@@ -121,6 +121,37 @@ TEST_F(WinAmp, AnUnreadableFolderPictureDoesNotStopThePublishing) {
   EXPECT_EQ(LinesStarting("ERROR:Folder image not used: ").size(), 1u);
 }
 
+TEST_F(WinAmp, TheCoverSearchNeedsArtistAndAlbumAndItsFailureDoesNotStopThePublishing) {
+  // Nobody listens on port 1: every search fails to connect.
+  watcher_->SetAmazonService({.Endpoint = "http://127.0.0.1:1/onca/soap3"});
+  watcher_->Options().amazon_id = "key";
+  watcher_->Options().image_size = "small";
+  const std::filesystem::path music = folder_.Path() / "music";
+  std::filesystem::create_directories(music);
+  std::ofstream(music / "folder.jpg") << "not a picture";
+  struct TCase {
+    std::string artist, album;
+    bool searched;
+  };
+  const TCase cases[] = {{"Artist", "Album", true}, {"Artist", "", false}, {"", "Album", false}};
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.artist + "|" + c.album);
+    lines_.clear();
+    calls_.clear();
+    const std::string title = "Song " + std::to_string(++n);
+    player_->Script().Playlist[0] = {.FileName = WindowsName(music / "a.mp3"),
+                                     .Title = title,
+                                     .Metadata = {{"title", title}, {"artist", c.artist}, {"album", c.album}}};
+    Play(0);
+    scheduler_.Advance(5s);
+    EXPECT_EQ(calls_, (std::vector<TCall>{{1, title, true}}));
+    EXPECT_EQ(Logged("INFO:Error while trying to connect Amazon Web Services"), c.searched);
+    EXPECT_EQ(LinesStarting("ERROR:Folder image not used: ").size(), 1u) << "the search runs after the folder image";
+    EXPECT_EQ(watcher_->SongInfo().ImageUrl, "");
+  }
+}
+
 TEST_F(WinAmp, StopCommandAndPlaylistQuestions) {
   player_->Script().Position = 1;
   EXPECT_EQ(watcher_->GetPlaylistTitle(-1), "B");

@@ -108,13 +108,21 @@ class TGate {
   }
   void Pass() {
     std::unique_lock guard(lock_);
+    ++arrivals_;
+    changed_.notify_all();
     changed_.wait(guard, [this] { return open_; });
+  }
+  // Waits until a transfer has come to the gate.
+  void AwaitArrival() {
+    std::unique_lock guard(lock_);
+    changed_.wait(guard, [this] { return arrivals_ > 0; });
   }
 
  private:
   std::mutex lock_;
   std::condition_variable changed_;
   bool open_ = true;
+  int arrivals_ = 0;
 };
 
 // Both threads write: the log and the deliveries are guarded.
@@ -509,6 +517,7 @@ TEST_F(SongWindow, FinishAllWaitsForTheRunningPassThenDeliversEveryConnection) {
   gate_.Shut();
   window_->SongChanged(1, Song("A"), true);
   window_->SongChanged(0, Song("A"), false);  // not started yet: the final pass stands in for it
+  gate_.AwaitArrival();                       // the first pass is running
   std::thread opener([this] {
     std::this_thread::sleep_for(milliseconds(20));
     gate_.Open();

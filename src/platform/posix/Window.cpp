@@ -12,6 +12,7 @@ namespace {
 struct TWindow {
   std::string className;
   WindowHandler handler;
+  WindowHandler before;  // the handler a subclass replaced
 };
 
 std::mutex tableLock;
@@ -39,7 +40,7 @@ WindowHandle CreateHandlerWindow(const std::string& className, WindowHandler han
   std::lock_guard lock(tableLock);
   const WindowHandle window = nextHandle;
   nextHandle += 0x10;
-  Table()[window] = TWindow{className, std::move(handler)};
+  Table()[window] = TWindow{className, std::move(handler), nullptr};
   return window;
 }
 
@@ -53,6 +54,23 @@ WindowHandle FindWindowByClass(const std::string& className) {
   for (const auto& [window, entry] : Table())
     if (entry.className == className) return window;
   return 0;
+}
+
+WindowHandler SubclassWindow(WindowHandle window, WindowHandler hook) {
+  std::lock_guard lock(tableLock);
+  const auto it = Table().find(window);
+  if (it == Table().end()) return [](WindowHandle, unsigned, WParam, LParam) -> LResult { return 0; };
+  it->second.before = it->second.handler;
+  it->second.handler = std::move(hook);
+  return it->second.before;
+}
+
+void RestoreWindowProcedure(WindowHandle window) {
+  std::lock_guard lock(tableLock);
+  const auto it = Table().find(window);
+  if (it == Table().end() || !it->second.before) return;
+  it->second.handler = std::move(it->second.before);
+  it->second.before = nullptr;
 }
 
 }  // namespace sonvira

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <mutex>
 
 #include "platform/win32/CodeModule.h"
@@ -39,6 +40,34 @@ LRESULT CALLBACK HandlerWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   const LResult result = data->handler(reinterpret_cast<WindowHandle>(window), message, wParam, lParam);
   if (--data->depth == 0 && data->destroyed) delete data;
   return result;
+}
+
+// Subclassed windows: the hook and the window procedure it replaced.
+struct TSubclass {
+  WindowHandler hook;
+  WNDPROC before;
+};
+std::mutex subclassLock;
+std::map<HWND, TSubclass>& Subclasses() {
+  static std::map<HWND, TSubclass> subclasses;
+  return subclasses;
+}
+
+LRESULT CALLBACK SubclassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowHandler hook;
+  WNDPROC before = nullptr;
+  {
+    std::lock_guard lock(subclassLock);
+    const auto it = Subclasses().find(window);
+    if (it != Subclasses().end()) {
+      hook = it->second.hook;
+      before = it->second.before;
+    }
+  }
+  // Called outside the lock: the hook sends messages of its own.
+  if (hook) return hook(reinterpret_cast<WindowHandle>(window), message, wParam, lParam);
+  return before ? CallWindowProcA(before, window, message, wParam, lParam)
+                : DefWindowProcA(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -81,6 +110,30 @@ void DestroyHandlerWindow(WindowHandle window) {
 
 WindowHandle FindWindowByClass(const std::string& className) {
   return reinterpret_cast<WindowHandle>(FindWindowA(className.c_str(), nullptr));
+}
+
+WindowHandler SubclassWindow(WindowHandle window, WindowHandler hook) {
+  const HWND handle = reinterpret_cast<HWND>(window);
+  if (window == 0 || !IsWindow(handle)) return [](WindowHandle, unsigned, WParam, LParam) -> LResult { return 0; };
+  std::lock_guard lock(subclassLock);
+  // The hook is in the table before the window's messages can reach it.
+  TSubclass& subclass = Subclasses()[handle];
+  subclass.hook = std::move(hook);
+  subclass.before = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassWindowProc)));
+  const WNDPROC before = subclass.before;
+  return [before](WindowHandle target, unsigned message, WParam wParam, LParam lParam) -> LResult {
+    return CallWindowProcA(before, reinterpret_cast<HWND>(target), message, wParam, lParam);
+  };
+}
+
+void RestoreWindowProcedure(WindowHandle window) {
+  const HWND handle = reinterpret_cast<HWND>(window);
+  std::lock_guard lock(subclassLock);
+  const auto it = Subclasses().find(handle);
+  if (it == Subclasses().end()) return;
+  if (IsWindow(handle)) SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.before));
+  Subclasses().erase(it);
 }
 
 }  // namespace sonvira

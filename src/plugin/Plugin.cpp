@@ -1,0 +1,80 @@
+#include "plugin/Plugin.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "logging/Logging.h"
+#include "plugin/WinampMessages.h"
+
+namespace sonvira {
+
+namespace {
+
+std::unique_ptr<TWinAmp>& TheWinAmp() {
+  static std::unique_ptr<TWinAmp> winAmp;
+  return winAmp;
+}
+
+}  // namespace
+
+TWinAmp& GetWinAmp(TScheduler& scheduler) {
+  if (!TheWinAmp()) TheWinAmp() = std::make_unique<TWinAmp>(scheduler);
+  return *TheWinAmp();
+}
+
+void DestroyWinAmp() { TheWinAmp().reset(); }
+
+TPlugin::TPlugin(TScheduler& scheduler, TSongWindowView& view, TPluginSetup setup)
+    : scheduler_(scheduler), view_(view), setup_(std::move(setup)) {
+  if (!setup_.SongWindow.Configure) setup_.SongWindow.Configure = [this] { Config(); };
+}
+
+TPlugin::~TPlugin() { Quit(); }
+
+int TPlugin::Init(WindowHandle mainWindow) {
+  watcher_ = &GetWinAmp(scheduler_);
+  watcher_->SetMainWindow(mainWindow);
+  // Without its log file the plug-in still works; the player must not go down for it.
+  try {
+    SetUpLogging(LogFileName());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Sonvira: no log file: %s\n", error.what());
+  }
+  if (!songWindow_) songWindow_ = std::make_unique<TSongWindow>(scheduler_, view_, watcher_->Options(), setup_.SongWindow);
+  watcher_->SetSongChanged([this](std::int32_t playState, const TSongInfo& song, bool changed) {
+    if (setup_.OnSongChanged) setup_.OnSongChanged(playState, song, changed);
+    if (songWindow_) songWindow_->SongChanged(playState, song, changed);
+  });
+  playlistWindow_ = FindWindowByClass(PLAYLIST_WINDOW_CLASS);
+  hooks_ = std::make_unique<THooks>(*watcher_, mainWindow, playlistWindow_);
+  libraryWindow_ = GetLibraryWindow(mainWindow);
+  watcher_->SetLibraryWindow(libraryWindow_);
+  return 0;
+}
+
+void TPlugin::Config() {
+  if (!configShowing_ && setup_.ShowConfigDialog) {
+    configShowing_ = true;
+    setup_.ShowConfigDialog();
+    configShowing_ = false;
+  }
+  if (watcher_) watcher_->LoadOptions();
+  if (songWindow_) songWindow_->ReloadConnections();
+}
+
+void TPlugin::Quit() {
+  if (songWindow_) {
+    songWindow_->FinishAll();
+    songWindow_->RemoveTrayIcon();
+    if (view_.IsVisible()) view_.HideWindow();
+    songWindow_.reset();
+  }
+  if (watcher_) {
+    DestroyWinAmp();
+    watcher_ = nullptr;
+  }
+  hooks_.reset();
+}
+
+}  // namespace sonvira

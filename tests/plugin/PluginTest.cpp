@@ -1,0 +1,230 @@
+// The plug-in's life inside the simulated player on a manual clock: init, the hooks, config
+// and quit, with a real Local Save connection writing its page.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/ManualScheduler.h"
+#include "plugin/OptionsFixture.h"
+#include "plugin/Plugin.h"
+#include "plugin/WinampMessages.h"
+#include "simplayer/SimPlayer.h"
+
+namespace sonvira {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A window nobody sees; it remembers only what the plug-in's quit must undo.
+class TQuietView : public TSongWindowView {
+ public:
+  bool IsVisible() const override { return visible; }
+  void ShowWindow() override { visible = true; }
+  void HideWindow() override { visible = false; }
+  void PlaceWindow(int, int, int) override {}
+  void MakeTopmost() override {}
+  TWorkArea WorkArea() const override { return {1024, 738}; }
+  int WindowWidth() const override { return 276; }
+  WindowHandle ForegroundWindow() const override { return 0; }
+  WindowHandle FocusWindow() const override { return 0; }
+  void SetForegroundWindow(WindowHandle) override {}
+  void SetLabel(TLabel, const std::string&) override {}
+  void SetProgressMaximum(int) override {}
+  void SetProgressPosition(int) override {}
+  void ShowPicture(const std::string&) override {}
+  void ClearPicture() override {}
+  void TrayAdd(TIcon) override { trayShown = true; }
+  void TrayModify(TIcon) override {}
+  void TrayDelete() override { trayShown = false; }
+  std::string PopupMenu(const TTrayMenu&) override { return ""; }
+
+  bool visible = false;
+  bool trayShown = false;
+};
+
+TEST(PluginHooks, WhichMessagesStartTheCheck) {
+  struct TCase {
+    unsigned message;
+    WParam wParam;
+    THookAction main, playlist;
+  };
+  const TCase cases[] = {
+      {WM_COMMAND_MESSAGE, WINAMP_PLAY, THookAction::StartCheck, THookAction::None},
+      {WM_COMMAND_MESSAGE, WINAMP_STOP, THookAction::StartCheck, THookAction::None},
+      {WM_COMMAND_MESSAGE, 0x10000 | WINAMP_PLAY, THookAction::None, THookAction::None},  // a high word: another command
+      {WM_COMMAND_MESSAGE, WINAMP_NEXT, THookAction::None, THookAction::None},
+      {WM_WINAMP_END_OF_FILE, 0, THookAction::StartCheck, THookAction::None},
+      {WM_WINAMP_END_OF_FILE, 12345, THookAction::StartCheck, THookAction::None},
+      {WM_CLOSE_MESSAGE, 0, THookAction::StopFirst, THookAction::None},
+      {WM_USER_MESSAGE, PLAYLIST_CHANGED_WPARAM, THookAction::None, THookAction::StartCheck},
+      {WM_USER_MESSAGE, 667, THookAction::None, THookAction::None},
+      {WM_USER_MESSAGE + 1, PLAYLIST_CHANGED_WPARAM, THookAction::None, THookAction::None},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.message) + "/" + std::to_string(c.wParam));
+    EXPECT_EQ(MainWindowAction(c.message, c.wParam), c.main);
+    EXPECT_EQ(PlaylistWindowAction(c.message, c.wParam), c.playlist);
+  }
+}
+
+class Plugin : public test::TOptionsFixture {
+ protected:
+  void SetUp() override {
+    TOptionsFixture::SetUp();
+    std::filesystem::copy(SourceFile("dist/Plugins/Sonvira/templates"), Plugins() / "templates");
+    std::filesystem::create_directories(Plugins() / "connections");  // as installed
+    std::filesystem::create_directories(folder_.Path() / "out");
+    WriteOptions(Options({"Local"}, 5));
+    TSimScript script;
+    script.Playlist = {{.FileName = "C:\\Music\\a.mp3", .Title = "A", .Metadata = {{"title", "Song A"}}},
+                       {.FileName = "C:\\Music\\b.mp3", .Title = "B", .Metadata = {{"title", "Song B"}}}};
+    player_ = std::make_unique<TSimPlayer>(script);
+  }
+  void TearDown() override {
+    plugin_.reset();
+    player_.reset();
+    TOptionsFixture::TearDown();
+  }
+
+  std::filesystem::path Plugins() const { return host_ / "Plugins" / "Sonvira"; }
+  // Local Save HTML connections, each writing out/<name>.html.
+  std::string Options(const std::vector<std::string>& names, int updateTime) const {
+    std::string connections;
+    for (const std::string& name : names)
+      connections += "<connection><method>Local Save</method><name>" + name + "</name><path>" +
+                     WindowsName(folder_.Path() / "out") + "</path><filename>" + name +
+                     ".html</filename><file format=\"html\"><template>template.html</template></file>"
+                     "<history>5</history><frequency>1</frequency>"
+                     "<extensions><extension name=\"mp3\">true</extension></extensions></connection>";
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
+           "<Sonvira><Connections>" + connections + "</Connections><Options><errors>true</errors><icon>true</icon>"
+           "<dialog>false</dialog><enabled>true</enabled><updatetime>" + std::to_string(updateTime) +
+           "</updatetime><image>small</image><amazon_id></amazon_id><proxy><address></address><username></username>"
+           "<password></password><port></port></proxy></Options></Sonvira>\n";
+  }
+  TPlugin& Start(TPluginSetup setup = {}) {
+    plugin_ = std::make_unique<TPlugin>(scheduler_, view_, std::move(setup));
+    EXPECT_EQ(plugin_->Init(player_->MainWindow()), 0);
+    return *plugin_;
+  }
+  // The check after the delay has run and so has the pass it started.
+  void Wait(std::chrono::milliseconds delay) {
+    scheduler_.Advance(delay);
+    if (plugin_->SongWindow()) plugin_->SongWindow()->WaitForPasses();
+    scheduler_.RunPosted();
+  }
+  std::string Read(const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string Page(const std::string& name = "Local") const { return Read(folder_.Path() / "out" / (name + ".html")); }
+  // How often the log file says that the connection delivered.
+  int Deliveries(const std::string& name = "Local") const {
+    const std::string log = Read(Plugins() / "sv_plug_in.log");
+    int count = 0;
+    for (auto at = log.find(name + " transferred"); at != std::string::npos; at = log.find(name + " transferred", at + 1))
+      ++count;
+    return count;
+  }
+
+  TManualScheduler scheduler_;
+  TQuietView view_;
+  std::unique_ptr<TSimPlayer> player_;
+  std::unique_ptr<TPlugin> plugin_;
+};
+
+TEST_F(Plugin, PlayPublishesAfterTheDelayStopPublishesAndQuitRunsTheFinalPassOnce) {
+  TPlugin& plugin = Start();
+  EXPECT_EQ(plugin.PlaylistWindow(), player_->PlaylistWindow());
+  EXPECT_EQ(plugin.LibraryWindow(), player_->LibraryWindow());
+  EXPECT_TRUE(view_.trayShown);
+
+  player_->PressButton(WINAMP_PLAY);
+  Wait(4s);
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "out" / "Local.html"));
+  Wait(1s);
+  EXPECT_NE(Page().find("Now playing: Song A"), std::string::npos);
+  EXPECT_EQ(Deliveries(), 1);
+
+  player_->NotifyEndOfFile();
+  Wait(5s);
+  EXPECT_NE(Page().find("Now playing: Song B"), std::string::npos);
+
+  player_->PressButton(WINAMP_STOP);
+  Wait(5s);
+  EXPECT_NE(Page().find("Recently played"), std::string::npos);
+  EXPECT_EQ(Deliveries(), 3);
+  EXPECT_NE(Read(Plugins() / "connections" / "Local.xml").find("Song B"), std::string::npos);
+
+  std::filesystem::remove(folder_.Path() / "out" / "Local.html");
+  plugin.Quit();
+  EXPECT_EQ(Deliveries(), 4) << "the final pass delivers every connection";
+  EXPECT_NE(Page().find("Recently played"), std::string::npos);
+  EXPECT_FALSE(view_.trayShown);
+  EXPECT_EQ(plugin.SongWindow(), nullptr);
+  EXPECT_EQ(plugin.Watcher(), nullptr);
+  plugin.Quit();
+  plugin_.reset();
+  EXPECT_EQ(Deliveries(), 4) << "quit runs once";
+
+  // The player's windows run their own procedures again: nothing starts a check.
+  player_->PressButton(WINAMP_PLAY);
+  player_->NotifyPlaylistChange();
+  EXPECT_EQ(scheduler_.RunningTimers(), 0u);
+  EXPECT_EQ(player_->Script().PlayState, PLAY_STATE_PLAYING) << "the player still gets its messages";
+}
+
+TEST_F(Plugin, ThePlaylistEditorsMessageStartsTheCheck) {
+  Start();
+  player_->Script().PlayState = PLAY_STATE_PLAYING;
+  player_->NotifyPlaylistChange();
+  Wait(5s);
+  EXPECT_NE(Page().find("Now playing: Song A"), std::string::npos);
+}
+
+TEST_F(Plugin, ClosingThePlayerSendsStopFirst) {
+  Start();
+  player_->Script().PlayState = PLAY_STATE_PLAYING;
+  player_->ClearMessages();
+  SendWindowMessage(player_->MainWindow(), WM_CLOSE_MESSAGE, 0, 0);
+  ASSERT_GE(player_->Messages().size(), 2u);
+  EXPECT_EQ(player_->Messages()[0].Message, WM_COMMAND_MESSAGE);
+  EXPECT_EQ(player_->Messages()[0].WordParam, WParam{WINAMP_STOP});
+  EXPECT_EQ(player_->Messages().back().Message, WM_CLOSE_MESSAGE);
+  Wait(5s);
+  EXPECT_EQ(Deliveries(), 1) << "the stop's check ran";
+}
+
+TEST_F(Plugin, WithoutItsLogFileThePluginStillWorks) {
+  // A folder where the log file should be: it cannot be opened.
+  std::filesystem::create_directories(Plugins() / "sv_plug_in.log");
+  TPlugin& plugin = Start();
+  ASSERT_NE(plugin.SongWindow(), nullptr);
+  player_->PressButton(WINAMP_PLAY);
+  Wait(5s);
+  EXPECT_NE(Page().find("Now playing: Song A"), std::string::npos);
+}
+
+TEST_F(Plugin, ConfigShowsTheDialogThenReadsOptionsAndConnectionsAnew) {
+  int shown = 0;
+  TPluginSetup setup;
+  // The dialog saves a second connection and a shorter delay.
+  setup.ShowConfigDialog = [&] {
+    ++shown;
+    WriteOptions(Options({"Local", "Second"}, 2));
+  };
+  TPlugin& plugin = Start(std::move(setup));
+  ASSERT_EQ(plugin.SongWindow()->ConnectionList().size(), 1u);
+  plugin.SongWindow()->MenuClick("OpenConfiguration1");  // the tray menu's "&Configuration..."
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(plugin.Watcher()->Options().UpdateTime, 2);
+  EXPECT_EQ(plugin.SongWindow()->ConnectionList().size(), 2u);
+  EXPECT_TRUE(plugin.SongWindow()->Menu().Entry(TTrayMenu::Configuration).Enabled);
+  player_->PressButton(WINAMP_PLAY);
+  Wait(2s);
+  EXPECT_NE(Page("Second").find("Now playing: Song A"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sonvira
