@@ -1,0 +1,251 @@
+// sonvira-publish-bench: the time from the check timer firing to the Local Save page in place,
+// for the plug-in inside the simulated player on a manual clock. Two MP3 songs, each with an
+// ID3v2 tag holding a ~30 KB JPEG cover, alternate so that every check finds a new song; one
+// Local Save HTML connection with the default template and a full 10-song history.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/HostPaths.h"
+#include "platform/ManualScheduler.h"
+#include "plugin/Plugin.h"
+#include "plugin/WinampMessages.h"
+#include "simplayer/SimPlayer.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+using namespace sonvira;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRuns = 200;
+constexpr int kWarmUp = 12;  // fills the history (10 songs) before anything is measured
+constexpr double kTargetMs = 50;
+
+// A JPEG of noise, so that it does not compress to nothing: 224x224 comes to about 30 KB.
+std::string MakeNoisyJpeg(unsigned seed, int side = 224) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(side);
+  info.image_height = static_cast<JDIMENSION>(side);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 75, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::mt19937 random(seed);
+  std::vector<unsigned char> row(static_cast<std::size_t>(side) * 3);
+  while (info.next_scanline < info.image_height) {
+    for (std::size_t x = 0; x < row.size(); ++x)
+      row[x] = static_cast<unsigned char>(random());
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string bytes(reinterpret_cast<char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return bytes;
+}
+
+std::string BigEndian32(std::size_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+std::string TextFrame(const std::string& id, const std::string& text) {
+  return id + BigEndian32(text.size() + 1) + std::string(2, '\0') + '\0' + text;
+}
+
+// An ID3v2.3 tag with title, artist, album and the cover, then a second of MPEG frames.
+void WriteSong(const fs::path& file, const std::string& title, const std::string& cover) {
+  const std::string apic = std::string(1, '\0') + "image/jpeg" + '\0' + '\3' + "Cover" + '\0' + cover;
+  const std::string frames = TextFrame("TIT2", title) + TextFrame("TPE1", "Bench Artist") +
+                             TextFrame("TALB", "Bench Album") + "APIC" + BigEndian32(apic.size()) +
+                             std::string(2, '\0') + apic;
+  std::string tag = std::string("ID3\x03", 4) + '\0' + '\0';
+  for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((frames.size() >> shift) & 0x7F);
+  std::string audio;
+  for (int i = 0; i < 38; ++i) audio += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
+  std::ofstream(file, std::ios::binary) << tag << frames << audio;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteOptions(const fs::path& plugins, const fs::path& out) {
+  std::ofstream(plugins / "config" / "sonvira.xml", std::ios::binary)
+      << "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
+         "<Sonvira><Connections><connection><method>Local Save</method><name>Bench</name><path>"
+      << test::WindowsName(out)
+      << "</path><filename>index.html</filename><file format=\"html\"><template>template.html</template></file>"
+         "<history>10</history><frequency>1</frequency><extensions><extension name=\"mp3\">true</extension>"
+         "</extensions></connection></Connections><Options><errors>true</errors><icon>true</icon>"
+         "<dialog>false</dialog><enabled>true</enabled><updatetime>1</updatetime><image>small</image>"
+         "<amazon_id></amazon_id><proxy><address></address><username></username><password></password><port></port>"
+         "</proxy></Options></Sonvira>\n";
+}
+
+// The real Local Save transferrer, noting when the page is in place.
+class TTimedTransferrer : public TTransferrer {
+ public:
+  TTimedTransferrer(std::unique_ptr<TTransferrer> inner, std::atomic<Clock::rep>& started, std::atomic<Clock::rep>& done)
+      : inner_(std::move(inner)), started_(started), done_(done) {}
+  void TransferContent(const std::string& text) override {
+    started_ = Clock::now().time_since_epoch().count();
+    inner_->SetSettings(Settings());
+    inner_->TransferContent(text);
+    done_ = Clock::now().time_since_epoch().count();
+  }
+
+ private:
+  std::unique_ptr<TTransferrer> inner_;
+  std::atomic<Clock::rep>& started_;
+  std::atomic<Clock::rep>& done_;
+};
+
+class TNoView : public TSongWindowView {
+ public:
+  bool IsVisible() const override { return false; }
+  void ShowWindow() override {}
+  void HideWindow() override {}
+  void PlaceWindow(int, int, int) override {}
+  void MakeTopmost() override {}
+  TWorkArea WorkArea() const override { return {1024, 768}; }
+  int WindowWidth() const override { return 276; }
+  WindowHandle ForegroundWindow() const override { return 0; }
+  WindowHandle FocusWindow() const override { return 0; }
+  void SetForegroundWindow(WindowHandle) override {}
+  void SetLabel(TLabel, const std::string&) override {}
+  void SetProgressMaximum(int) override {}
+  void SetProgressPosition(int) override {}
+  void ShowPicture(const std::string&) override {}
+  void ClearPicture() override {}
+  void TrayAdd(TIcon) override {}
+  void TrayModify(TIcon) override {}
+  void TrayDelete() override {}
+  std::string PopupMenu(const TTrayMenu&) override { return ""; }
+};
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct TStats {
+  double median, p90, worst;
+};
+
+TStats Stats(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const auto at = [&](double q) { return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)]; };
+  return {at(0.5), at(0.9), values.back()};
+}
+
+}  // namespace
+
+int main() {
+  test::TTempFolder folder;
+  const fs::path host = folder.Path() / "Win amp";
+  const fs::path plugins = host / "Plugins" / "Sonvira";
+  const fs::path out = folder.Path() / "out";
+  fs::create_directories(plugins);
+  fs::create_directories(out);
+  fs::copy(fs::path(SONVIRA_SOURCE_DIR) / "dist" / "Plugins" / "Sonvira", plugins, fs::copy_options::recursive);
+  WriteOptions(plugins, out);
+
+  TSimScript script;
+  std::size_t coverBytes = 0;
+  for (const char* title : {"Song A", "Song B"}) {
+    const fs::path file = folder.Path() / (std::string(title) + ".mp3");
+    const std::string cover = MakeNoisyJpeg(static_cast<unsigned>(title[5]));
+    coverBytes = cover.size();
+    WriteSong(file, title, cover);
+    script.Playlist.push_back({.FileName = test::WindowsName(file), .Title = title, .Length = 1, .Bitrate = 128});
+  }
+  script.PlayState = PLAY_STATE_PLAYING;
+  OverrideHostExecutablePath(test::WindowsName(host / "winamp.exe"));
+  TSimPlayer player(script);
+
+  TManualScheduler scheduler;
+  TNoView view;
+  std::atomic<Clock::rep> writing{0}, placed{0};
+  Clock::time_point handedOn;  // the watcher's news, on this thread: the record is refilled
+  TPluginSetup setup;
+  setup.SongWindow.MakeParts = [&writing, &placed](const TWatcherOptions& options) {
+    TConnectionParts parts = TConnectionParts::WithProxy(
+        {options.SVProxyAddress, options.SVProxyPort, options.SVProxyUsername, options.SVProxyPassword});
+    parts.MakeTransferrer = [real = parts.MakeTransferrer, &writing, &placed](TTransferrerKind kind) -> std::unique_ptr<TTransferrer> {
+      return std::make_unique<TTimedTransferrer>(real(kind), writing, placed);
+    };
+    return parts;
+  };
+  setup.OnSongChanged = [&handedOn](std::int32_t, const TSongInfo&, bool) { handedOn = Clock::now(); };
+
+  std::vector<double> total, refill, build, write;
+  {
+    TPlugin plugin(scheduler, view, std::move(setup));
+    plugin.Init(player.MainWindow());
+    const std::chrono::milliseconds delay = std::chrono::seconds(plugin.Watcher()->Options().UpdateTime);
+    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+      player.Script().Position = run % 2;
+      player.NotifyPlaylistChange();  // the hook starts the check timer
+      placed = 0;
+      const Clock::time_point fired = Clock::now();
+      scheduler.Advance(delay);  // the timer fires: the check refills the record and queues the pass
+      plugin.SongWindow()->WaitForPasses();
+      scheduler.RunPosted();
+      if (placed == 0) {
+        std::fprintf(stderr, "run %d: the page was not written (see %s)\n", run, (plugins / "sv_plug_in.log").c_str());
+        return 1;
+      }
+      if (run < kWarmUp) continue;
+      const Clock::time_point started{Clock::duration(writing.load())}, done{Clock::duration(placed.load())};
+      total.push_back(Ms(done - fired));
+      refill.push_back(Ms(handedOn - fired));
+      build.push_back(Ms(started - handedOn));
+      write.push_back(Ms(done - started));
+    }
+    plugin.Quit();
+  }
+  const std::string page = ReadFile(out / "index.html");
+  const std::string history = ReadFile(plugins / "connections" / "Bench.xml");
+  OverrideHostExecutablePath("");
+  if (page.find("Song B") == std::string::npos || page.find("base64,/9j/") == std::string::npos) {
+    std::fprintf(stderr, "the page does not show the last song with its cover\n");
+    return 1;
+  }
+
+  std::printf("Check timer firing -> Local Save page in place: default template, history of 10 songs,\n"
+              "ID3v2 cover of %zu bytes; page %zu bytes, history file %zu bytes; %d runs after %d to warm up.\n\n",
+              coverBytes, page.size(), history.size(), kRuns, kWarmUp);
+  std::printf("%-34s %9s %9s %9s\n", "", "median", "p90", "worst");
+  const auto line = [](const char* name, const TStats& s) {
+    std::printf("%-34s %6.2f ms %6.2f ms %6.2f ms\n", name, s.median, s.p90, s.worst);
+  };
+  const TStats all = Stats(total);
+  line("timer -> page in place", all);
+  line("  refill (tags read, UI thread)", Stats(refill));
+  line("  pass: history and page built", Stats(build));
+  line("  pass: page written (with fsync)", Stats(write));
+  const auto over = std::count_if(total.begin(), total.end(), [](double ms) { return ms >= kTargetMs; });
+  std::printf("\ntarget: under %.0f ms; median %s, %td of %d runs over it (the page's fsync dominates;\n"
+              "the history file is saved after the page, with its own fsync, and is not counted)\n",
+              kTargetMs, all.median < kTargetMs ? "under" : "OVER", over, kRuns);
+  return 0;
+}

@@ -1,0 +1,455 @@
+// The plug-in in the simulated player, publishing to real servers on 127.0.0.1: an HTTP form
+// through tinyproxy with basic authentication, a page over passive FTP to pyftpdlib, and a
+// page saved locally, over a whole session from Play to quit.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "delivery/ConnectionParts.h"
+#include "delivery/FtpTransferrer.h"
+#include "delivery/HttpTransferrer.h"
+#include "platform/ManualScheduler.h"
+#include "plugin/OptionsFixture.h"
+#include "plugin/Plugin.h"
+#include "plugin/WinampMessages.h"
+#include "posix/PeerProcess.h"
+#include "simplayer/SimPlayer.h"
+
+namespace sonvira {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using test::TPeerProcess;
+using TLines = std::vector<std::string>;
+using TFields = std::vector<std::pair<std::string, std::string>>;
+
+constexpr int kDelay = 5;  // the options' updatetime, in seconds
+constexpr char kProxyUser[] = "listener";
+constexpr char kProxyPassword[] = "pr0xy-pass";
+constexpr char kFtpPassword[] = "s3cret-pw";
+// The page both page connections build: the play state, then each song of the history.
+constexpr char kTemplate[] =
+    "[sv:IsPlaying]playing[/sv:IsPlaying][sv:NotPlaying]stopped[/sv:NotPlaying]:[sv:Song] [sv:Title] by [sv:Artist];"
+    "[/sv:Song]\n";
+
+struct TSong {
+  std::string File, Title;
+  std::string OnPage;  // the title as the page shows it (the history holds it HTML-escaped)
+  std::string InForm;  // the title's field value as it goes on the wire
+};
+
+const TSong kSongs[] = {
+    {"a.mp3", "Alpha", "Alpha", "Alpha"},
+    {"b.mp3", "Bravo", "Bravo", "Bravo"},
+    {"c.mp3", "Rock & Roll", "Rock &amp; Roll", "Rock+%2526amp%253B+Roll"},
+    {"d.mp3", "Skipped", "Skipped", "Skipped"},
+    {"e.mp3", "Echo", "Echo", "Echo"},
+};
+constexpr char kArtist[] = "The Testers";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string BigEndian32(std::size_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+std::string TextFrame(const std::string& id, const std::string& text) {
+  return id + BigEndian32(text.size() + 1) + std::string(3, '\0') + text;  // flags, then ISO-8859-1
+}
+
+// An ID3v2.3 tag with title, artist and track in front of a few silent MPEG frames.
+void WriteSong(const fs::path& file, const std::string& title, int track) {
+  const std::string frames =
+      TextFrame("TIT2", title) + TextFrame("TPE1", kArtist) + TextFrame("TRCK", std::to_string(track));
+  std::string tag = "ID3\x03";
+  tag += std::string(2, '\0');
+  for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((frames.size() >> shift) & 0x7F);
+  std::string audio;
+  for (int i = 0; i < 4; ++i) audio += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
+  std::ofstream(file, std::ios::binary) << tag << frames << audio;
+}
+
+// Each request the recording server wrote, as head and body.
+std::vector<std::pair<std::string, std::string>> RecordedRequests(const fs::path& folder) {
+  std::vector<std::pair<std::string, std::string>> requests;
+  for (int n = 1; fs::exists(folder / ("request-" + std::to_string(n))); ++n) {
+    const std::string raw = ReadFile(folder / ("request-" + std::to_string(n)));
+    const std::size_t headEnd = raw.find("\r\n\r\n");
+    requests.emplace_back(raw.substr(0, headEnd), headEnd == std::string::npos ? "" : raw.substr(headEnd + 4));
+  }
+  return requests;
+}
+
+TFields FormFields(const std::string& body) {
+  TFields fields;
+  std::size_t start = 0;
+  while (start <= body.size()) {
+    const std::size_t end = std::min(body.find('&', start), body.size());
+    const std::string field = body.substr(start, end - start);
+    const std::size_t equals = field.find('=');
+    fields.emplace_back(field.substr(0, equals), equals == std::string::npos ? "" : field.substr(equals + 1));
+    start = end + 1;
+  }
+  return fields;
+}
+
+TLines Values(const TFields& fields, const std::string& name) {
+  TLines values;
+  for (const auto& [key, value] : fields)
+    if (key == name) values.push_back(value);
+  return values;
+}
+
+// A window nobody sees.
+class TQuietView : public TSongWindowView {
+ public:
+  bool IsVisible() const override { return false; }
+  void ShowWindow() override {}
+  void HideWindow() override {}
+  void PlaceWindow(int, int, int) override {}
+  void MakeTopmost() override {}
+  TWorkArea WorkArea() const override { return {1024, 738}; }
+  int WindowWidth() const override { return 276; }
+  WindowHandle ForegroundWindow() const override { return 0; }
+  WindowHandle FocusWindow() const override { return 0; }
+  void SetForegroundWindow(WindowHandle) override {}
+  void SetLabel(TLabel, const std::string&) override {}
+  void SetProgressMaximum(int) override {}
+  void SetProgressPosition(int) override {}
+  void ShowPicture(const std::string&) override {}
+  void ClearPicture() override {}
+  void TrayAdd(TIcon) override {}
+  void TrayModify(TIcon) override {}
+  void TrayDelete() override {}
+  std::string PopupMenu(const TTrayMenu&) override { return ""; }
+};
+
+class EndToEnd : public test::TOptionsFixture {
+ protected:
+  void SetUp() override {
+    TOptionsFixture::SetUp();
+    fs::create_directories(Plugins() / "templates");
+    std::ofstream(Plugins() / "templates" / "small.html", std::ios::binary) << kTemplate;
+    fs::create_directories(Plugins() / "connections");
+    fs::create_directories(folder_.Path() / "out");
+    fs::create_directories(folder_.Path() / "ftproot" / "upload");
+    fs::create_directories(folder_.Path() / "music");
+    TSimScript script;
+    int track = 0;
+    for (const TSong& song : kSongs) {
+      const fs::path file = folder_.Path() / "music" / song.File;
+      WriteSong(file, song.Title, ++track);
+      script.Playlist.push_back({.FileName = WindowsName(file), .Title = song.Title, .Length = 1, .Bitrate = 128});
+    }
+    player_ = std::make_unique<TSimPlayer>(script);
+    ftp_ = std::make_unique<TPeerProcess>(
+        TLines{test::PeerPython(), test::PeerScript("ftp_server.py"), "--root", (folder_.Path() / "ftproot").string(),
+               "--user", "sonvira", "--password", kFtpPassword, "--log", (folder_.Path() / "ftp.commands").string()},
+        (folder_.Path() / "ftp.stderr").string());
+  }
+  void TearDown() override {
+    plugin_.reset();
+    player_.reset();
+    TOptionsFixture::TearDown();
+  }
+
+  fs::path Plugins() const { return host_ / "Plugins" / "Sonvira"; }
+  fs::path FtpFile() const { return folder_.Path() / "ftproot" / "upload" / "now.html"; }
+  fs::path LocalFile() const { return folder_.Path() / "out" / "now.html"; }
+  std::string Log() const { return ReadFile(Plugins() / "sv_plug_in.log"); }
+
+  std::unique_ptr<TPeerProcess> StartReceiver(const fs::path& record, const TLines& options = {}) {
+    fs::create_directories(record);
+    TLines arguments = {test::PeerPython(), test::PeerScript("http_receiver.py"), "--record", record.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return std::make_unique<TPeerProcess>(arguments, (record / "stderr").string());
+  }
+  std::unique_ptr<TPeerProcess> StartTinyproxy() {
+    const int port = test::FreePort();
+    std::ofstream(folder_.Path() / "tinyproxy.conf")
+        << "Port " << port << "\nListen 127.0.0.1\nTimeout 30\nMaxClients 10\nBasicAuth " << kProxyUser << " "
+        << kProxyPassword << "\nLogLevel Info\nLogFile \"" << (folder_.Path() / "tinyproxy.log").string() << "\"\n";
+    return std::make_unique<TPeerProcess>(
+        TLines{"/usr/bin/tinyproxy", "-d", "-c", (folder_.Path() / "tinyproxy.conf").string()},
+        (folder_.Path() / "tinyproxy.stderr").string(), port);
+  }
+
+  static std::string Common() {
+    return "<history>5</history><frequency>1</frequency>"
+           "<extensions><extension name=\"other\">false</extension><extension name=\"mp3\">true</extension>"
+           "</extensions>";
+  }
+  static std::string HttpConnection(const std::string& name, const std::string& url) {
+    return "<connection><method>HTTP Post</method><name>" + name + "</name><url>" + url +
+           "</url><extra>source=e2e&amp;v=2</extra>" + Common() + "</connection>";
+  }
+  std::string FtpConnection(const std::string& name) const {
+    return "<connection><method>FTP</method><name>" + name + "</name><host>127.0.0.1</host><port>" +
+           std::to_string(ftp_->Port()) + "</port><passive>true</passive><username>sonvira</username><password>" +
+           kFtpPassword + "</password><folder>upload</folder><filename>now.html</filename>"
+           "<file format=\"html\"><template>small.html</template></file>" + Common() + "</connection>";
+  }
+  std::string LocalConnection(const std::string& name) const {
+    return "<connection><method>Local Save</method><name>" + name + "</name><path>" +
+           WindowsName(folder_.Path() / "out") + "</path><filename>now.html</filename>"
+           "<file format=\"html\"><template>small.html</template></file>" + Common() + "</connection>";
+  }
+  // `proxyPort` 0: no proxy.
+  void WriteOptionsWith(const std::string& connections, int proxyPort) const {
+    const std::string proxy = proxyPort == 0 ? "<address></address><username></username><password></password><port></port>"
+                                             : std::string("<address>127.0.0.1</address><username>") + kProxyUser +
+                                                   "</username><password>" + kProxyPassword + "</password><port>" +
+                                                   std::to_string(proxyPort) + "</port>";
+    WriteOptions(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
+        "<Sonvira><Connections>" + connections + "</Connections><Options><errors>true</errors><icon>true</icon>"
+        "<dialog>false</dialog><enabled>true</enabled><updatetime>" + std::to_string(kDelay) +
+        "</updatetime><image>small</image><amazon_id></amazon_id><proxy>" + proxy + "</proxy></Options></Sonvira>\n");
+  }
+
+  TPlugin& Start(TPluginSetup setup = {}) {
+    plugin_ = std::make_unique<TPlugin>(scheduler_, view_, std::move(setup));
+    EXPECT_EQ(plugin_->Init(player_->MainWindow()), 0);
+    return *plugin_;
+  }
+  // Lets `delay` pass on the player's clock, then waits for the passes it started.
+  void Wait(std::chrono::milliseconds delay) {
+    scheduler_.Advance(delay);
+    if (plugin_->SongWindow()) plugin_->SongWindow()->WaitForPasses();
+    scheduler_.RunPosted();
+  }
+  void UpdateAll() {
+    for (const TMenuItem& item : plugin_->SongWindow()->Menu().Entry(TTrayMenu::UpdateNow).Items)
+      if (item.Caption == "Update All") plugin_->SongWindow()->MenuClick(item.Name);
+    Wait(0ms);
+  }
+  // How often the log file says that the connection delivered.
+  int Deliveries(const std::string& name) const {
+    const std::string log = Log();
+    int count = 0;
+    for (auto at = log.find(name + " transferred"); at != std::string::npos; at = log.find(name + " transferred", at + 1))
+      ++count;
+    return count;
+  }
+  // The page for this state and these songs of kSongs, newest first.
+  static std::string Page(bool playing, const std::vector<int>& songs) {
+    std::string page = playing ? "playing:" : "stopped:";
+    for (int song : songs) page += " " + kSongs[song].OnPage + " by " + kArtist + ";";
+    return page + "\n";
+  }
+
+  TManualScheduler scheduler_;
+  TQuietView view_;
+  std::unique_ptr<TPeerProcess> ftp_;
+  std::unique_ptr<TSimPlayer> player_;
+  std::unique_ptr<TPlugin> plugin_;
+};
+
+TEST_F(EndToEnd, ASessionReachesEveryServerOncePerDueDelivery) {
+  const auto proxy = StartTinyproxy();
+  const auto receiver = StartReceiver(folder_.Path() / "http");
+  const std::string url = "http://127.0.0.1:" + std::to_string(receiver->Port()) + "/now/form.php";
+  WriteOptionsWith(HttpConnection("Http", url) + FtpConnection("Ftp") + LocalConnection("Local"), proxy->Port());
+  TPlugin& plugin = Start();
+  ASSERT_EQ(plugin.SongWindow()->ConnectionList().size(), 3u);
+
+  // After each step every connection has delivered `deliveries` times in all, the last time
+  // this state and these songs.
+  const auto expect = [&](const std::string& step, int deliveries, bool playing, const std::vector<int>& songs) {
+    SCOPED_TRACE(step);
+    for (const char* name : {"Http", "Ftp", "Local"}) EXPECT_EQ(Deliveries(name), deliveries) << name;
+    EXPECT_EQ(ReadFile(LocalFile()), Page(playing, songs));
+    EXPECT_EQ(ReadFile(FtpFile()), Page(playing, songs));
+    const auto requests = RecordedRequests(folder_.Path() / "http");
+    ASSERT_EQ(requests.size(), static_cast<std::size_t>(deliveries));
+    const auto& [head, body] = requests.back();
+    EXPECT_EQ(head.rfind("POST /now/form.php HTTP/1.", 0), 0u) << head;
+    EXPECT_NE(head.find("tinyproxy"), std::string::npos) << "came through the proxy:\n" << head;
+    EXPECT_EQ(head.find("Authorization"), std::string::npos) << "the credentials stay with the proxy:\n" << head;
+    const TFields fields = FormFields(body);
+    EXPECT_EQ(fields.front(), (std::pair<std::string, std::string>("Playing", playing ? "1" : "0")));
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+      const std::string song = "Song[" + std::to_string(i) + "]";
+      EXPECT_EQ(Values(fields, song + "[Title]"), TLines{kSongs[songs[i]].InForm});
+      EXPECT_EQ(Values(fields, song + "[Artist]"), TLines{"The+Testers"});
+      const TLines file = Values(fields, song + "[Filename]");
+      ASSERT_EQ(file.size(), 1u);
+      EXPECT_TRUE(file[0].ends_with("%255Cmusic%255C" + kSongs[songs[i]].File)) << file[0];
+    }
+    EXPECT_TRUE(Values(fields, "Song[" + std::to_string(songs.size()) + "][Title]").empty());
+    const TFields extra(fields.end() - 2, fields.end());
+    EXPECT_EQ(extra, (TFields{{"source", "e2e"}, {"v", "2"}}));
+  };
+
+  player_->PressButton(WINAMP_PLAY);
+  Wait(std::chrono::seconds(kDelay));
+  expect("play", 1, true, {0});
+
+  player_->NotifyEndOfFile();
+  Wait(std::chrono::seconds(kDelay));
+  expect("first change", 2, true, {1, 0});
+
+  player_->NotifyEndOfFile();
+  Wait(std::chrono::seconds(kDelay));
+  expect("second change", 3, true, {2, 1, 0});
+
+  // The next song starts and is skipped before the delay is over: the check sees only the
+  // one after it. The Next button itself starts no check.
+  player_->NotifyEndOfFile();
+  Wait(2s);
+  player_->PressButton(WINAMP_NEXT);
+  Wait(std::chrono::seconds(kDelay) - 2s);
+  expect("skip", 4, true, {4, 2, 1, 0});
+
+  player_->PressButton(WINAMP_STOP);
+  Wait(std::chrono::seconds(kDelay));
+  expect("stop", 5, false, {4, 2, 1, 0});
+
+  fs::remove(LocalFile());
+  fs::remove(FtpFile());
+  UpdateAll();
+  expect("update all", 6, false, {4, 2, 1, 0});
+
+  fs::remove(LocalFile());
+  fs::remove(FtpFile());
+  plugin.Quit();
+  expect("quit", 7, false, {4, 2, 1, 0});
+
+  for (const char* name : {"Http", "Ftp", "Local"}) {
+    SCOPED_TRACE(name);
+    const std::string history = ReadFile(Plugins() / "connections" / (std::string(name) + ".xml"));
+    EXPECT_NE(history.find("<Playing>0</Playing>"), std::string::npos) << history;
+    std::size_t at = 0;
+    for (int song : {4, 2, 1, 0}) {
+      // The file escapes the history's escaped text once more.
+      std::string title;
+      for (char c : kSongs[song].OnPage) title += c == '&' ? "&amp;" : std::string(1, c);
+      at = history.find("<Title>" + title + "</Title>", at);
+      EXPECT_NE(at, std::string::npos) << kSongs[song].Title << " in order in\n" << history;
+    }
+    EXPECT_EQ(history.find("Skipped"), std::string::npos);
+  }
+
+  const std::string log = Log();
+  const auto count = [&](const std::string& text) {
+    int n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Transferring all connections"), 5);
+  EXPECT_EQ(count("Manual update:"), 3);
+  EXPECT_EQ(count("Destroying... Transfer all..."), 1);
+  for (const char* name : {"Http", "Ftp", "Local"}) {
+    for (const TSong& song : kSongs)
+      EXPECT_EQ(count(std::string(name) + " accepted " + WindowsName(folder_.Path() / "music" / song.File)),
+                song.Title == "Skipped" ? 0 : 1)
+          << name << " " << song.File;
+  }
+  const std::string commands = ReadFile(folder_.Path() / "ftp.commands");
+  int stored = 0;
+  for (auto at = commands.find("STOR now.html"); at != std::string::npos; at = commands.find("STOR now.html", at + 1))
+    ++stored;
+  EXPECT_EQ(stored, 7);
+  EXPECT_TRUE(commands.find("EPSV") != std::string::npos || commands.find("PASV") != std::string::npos) << commands;
+  EXPECT_EQ(commands.find("PORT"), std::string::npos) << commands;
+  EXPECT_EQ(commands.find("EPRT"), std::string::npos) << commands;
+  EXPECT_EQ(log.find("timed out"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+  EXPECT_EQ(log.find(kProxyPassword), std::string::npos);
+  EXPECT_EQ(log.find(kFtpPassword), std::string::npos);
+}
+
+// An HTTP transferrer that keeps how long its last delivery took.
+class TTimedHttpTransferrer : public THttpTransferrer {
+ public:
+  TTimedHttpTransferrer(TTransferTimeouts timeouts, std::atomic<std::int64_t>& took)
+      : THttpTransferrer({}, timeouts), took_(took) {}
+  void TransferContent(const std::string& text) override {
+    const auto start = std::chrono::steady_clock::now();
+    THttpTransferrer::TransferContent(text);
+    took_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  }
+
+ private:
+  std::atomic<std::int64_t>& took_;
+};
+
+// The same three deliveries, the HTTP server first and hung: each pass waits for its time-out
+// once, then the others deliver as quickly as without it.
+TEST_F(EndToEnd, AHungServerHoldsUpTheOthersOnlyForItsTimeOut) {
+  const auto hanging = StartReceiver(folder_.Path() / "hang", {"--hang"});
+  const std::string url = "http://127.0.0.1:" + std::to_string(hanging->Port()) + "/form";
+  WriteOptionsWith(HttpConnection("Hung", url) + FtpConnection("Ftp") + LocalConnection("Local"), 0);
+  // curl notices the stall one to a few seconds after the 1 s of Stall, depending on where its
+  // speed average stands; far below its defaults either way.
+  const TTransferTimeouts shortTimeouts{2000ms, 1s, 1000};
+  constexpr std::int64_t kTimeOutAtMost = 8000;  // ms
+  // What the FTP and local deliveries may add to a pass on a busy machine.
+  constexpr std::int64_t kOthersAtMost = 1000;  // ms
+  std::atomic<std::int64_t> hungFor{-1};
+  TPluginSetup setup;
+  setup.SongWindow.MakeParts = [&](const TWatcherOptions&) {
+    TConnectionParts parts;
+    parts.MakeTransferrer = [&](TTransferrerKind kind) -> std::unique_ptr<TTransferrer> {
+      switch (kind) {
+        case TTransferrerKind::Http:
+          return std::make_unique<TTimedHttpTransferrer>(shortTimeouts, hungFor);
+        case TTransferrerKind::Ftp:
+          return std::make_unique<TFtpTransferrer>(shortTimeouts);
+        case TTransferrerKind::Local:
+          break;
+      }
+      return MakeTransferrer(kind);
+    };
+    return parts;
+  };
+  TPlugin& plugin = Start(std::move(setup));
+
+  const auto expectHeldUpOnlyByTheHungOne = [&](const std::string& step, const auto& action) {
+    SCOPED_TRACE(step);
+    hungFor = -1;
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    const std::int64_t took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(hungFor, 1000) << "the server hung";
+    EXPECT_LT(hungFor, kTimeOutAtMost);
+    EXPECT_LT(took - hungFor, kOthersAtMost) << "the pass took " << took << " ms";
+  };
+  player_->PressButton(WINAMP_PLAY);
+  expectHeldUpOnlyByTheHungOne("play", [&] { Wait(std::chrono::seconds(kDelay)); });
+  EXPECT_EQ(ReadFile(LocalFile()), Page(true, {0}));
+  EXPECT_EQ(ReadFile(FtpFile()), Page(true, {0}));
+  EXPECT_EQ(RecordedRequests(folder_.Path() / "hang").size(), 1u);
+
+  expectHeldUpOnlyByTheHungOne("quit", [&] { plugin.Quit(); });
+  EXPECT_EQ(ReadFile(LocalFile()), Page(false, {0}));
+  EXPECT_EQ(ReadFile(FtpFile()), Page(false, {0}));
+  EXPECT_EQ(RecordedRequests(folder_.Path() / "hang").size(), 2u);
+
+  const std::string log = Log();
+  const std::string timedOut = url + " timed out";
+  const std::size_t first = log.find(timedOut);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find(timedOut, first + 1), std::string::npos) << "the final pass times out too:\n" << log;
+  // The others went on after the hung one.
+  EXPECT_LT(first, log.find("Ftp transferred"));
+  for (const char* name : {"Hung", "Ftp", "Local"}) EXPECT_EQ(Deliveries(name), 2) << name;
+}
+
+}  // namespace
+}  // namespace sonvira
