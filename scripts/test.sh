@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Every test: installs what is missing, builds natively (plain and with ASan+UBSan) and for
-# Windows, runs the native tests and the Windows test program under Wine.
+# Every test: installs what is missing, builds natively (plain, with ASan+UBSan and with
+# ThreadSanitizer for the threaded parts) and for Windows, runs the native tests, a short fuzz run
+# of every target and the Windows test program under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -25,6 +26,14 @@ ctest --test-dir build/native --output-on-failure
 step "native build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 build build/asan -DCMAKE_BUILD_TYPE=Debug -DSONVIRA_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build/asan --output-on-failure
+
+step "the passes and the plug-in's threads under ThreadSanitizer"
+build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVIRA_TSAN=ON
+# Histories and pages are written with fsync: a memory file system keeps a thousand passes quick.
+[ -d /dev/shm ] && export TMPDIR=/dev/shm
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/tests/sonvira_tests \
+  --gtest_filter='Plugin*:TransferWorker*:TransferPasses*:SongWindow*:EndToEnd*:LogFile*'
+unset TMPDIR
 
 step "fuzz smoke run"
 if compgen -G "fuzz/*Fuzz.cpp" >/dev/null; then scripts/fuzz.sh 5; fi

@@ -2,6 +2,7 @@
 // and quit, with a real Local Save connection writing its page.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -224,6 +225,58 @@ TEST_F(Plugin, ConfigShowsTheDialogThenReadsOptionsAndConnectionsAnew) {
   player_->PressButton(WINAMP_PLAY);
   Wait(2s);
   EXPECT_NE(Page("Second").find("Now playing: Song A"), std::string::npos);
+}
+
+// Counts the deliveries running at once, around the real transferrer.
+class TOverlapCountingTransferrer : public TTransferrer {
+ public:
+  TOverlapCountingTransferrer(std::unique_ptr<TTransferrer> inner, std::atomic<int>& running, std::atomic<int>& most)
+      : inner_(std::move(inner)), running_(running), most_(most) {}
+  void TransferContent(const std::string& text) override {
+    const int now = ++running_;
+    for (int seen = most_.load(); now > seen && !most_.compare_exchange_weak(seen, now);) {
+    }
+    inner_->SetSettings(Settings());
+    inner_->TransferContent(text);
+    --running_;
+  }
+
+ private:
+  std::unique_ptr<TTransferrer> inner_;
+  std::atomic<int>& running_;
+  std::atomic<int>& most_;
+};
+
+// Many checks in a row queue many passes while earlier ones still deliver (run under
+// ThreadSanitizer by the test command): they never overlap, and the page shows the last song.
+TEST_F(Plugin, AThousandRapidChangesNeverOverlapAndTheLastSongIsPublished) {
+  WriteOptions(Options({"Local", "Second"}, 1));
+  player_->Script().Playlist.push_back({.FileName = "C:\\Music\\c.mp3", .Title = "C", .Metadata = {{"title", "Song C"}}});
+  std::atomic<int> running{0}, most{0};
+  TPluginSetup setup;
+  setup.SongWindow.MakeParts = [&](const TWatcherOptions&) {
+    TConnectionParts parts;
+    parts.MakeTransferrer = [&](TTransferrerKind kind) {
+      return std::make_unique<TOverlapCountingTransferrer>(MakeTransferrer(kind), running, most);
+    };
+    return parts;
+  };
+  Start(std::move(setup));
+  constexpr int kChanges = 1000;
+  for (int i = 0; i < kChanges; ++i) {
+    player_->Script().Position = i % 3;
+    player_->PressButton(WINAMP_PLAY);
+    scheduler_.Advance(1s);  // the check: a changed song, a pass queued behind the running one
+    scheduler_.RunPosted();
+  }
+  plugin_->SongWindow()->WaitForPasses();
+  scheduler_.RunPosted();
+  EXPECT_EQ(most.load(), 1);
+  const std::string last = "Song " + std::string(1, static_cast<char>('A' + (kChanges - 1) % 3));
+  for (const std::string name : {"Local", "Second"}) {
+    EXPECT_NE(Page(name).find("Now playing: " + last), std::string::npos) << name;
+    EXPECT_EQ(Deliveries(name), kChanges) << name;
+  }
 }
 
 }  // namespace
