@@ -10,17 +10,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 
 #include "platform/HostPaths.h"
 #include "platform/ManualScheduler.h"
 #include "plugin/Plugin.h"
 #include "plugin/WinampMessages.h"
+#include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"
+#include "support/Jpeg.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -32,37 +32,6 @@ namespace {
 constexpr int kRuns = 200;
 constexpr int kWarmUp = 12;  // fills the history (10 songs) before anything is measured
 constexpr double kTargetMs = 50;
-
-// A JPEG of noise, so that it does not compress to nothing: 224x224 comes to about 30 KB.
-std::string MakeNoisyJpeg(unsigned seed, int side = 224) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr error{};
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(side);
-  info.image_height = static_cast<JDIMENSION>(side);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 75, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::mt19937 random(seed);
-  std::vector<unsigned char> row(static_cast<std::size_t>(side) * 3);
-  while (info.next_scanline < info.image_height) {
-    for (std::size_t x = 0; x < row.size(); ++x)
-      row[x] = static_cast<unsigned char>(random());
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string bytes(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
-}
 
 std::string BigEndian32(std::size_t value) {
   return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
@@ -122,29 +91,6 @@ class TTimedTransferrer : public TTransferrer {
   std::atomic<Clock::rep>& done_;
 };
 
-class TNoView : public TSongWindowView {
- public:
-  bool IsVisible() const override { return false; }
-  void ShowWindow() override {}
-  void HideWindow() override {}
-  void PlaceWindow(int, int, int) override {}
-  void MakeTopmost() override {}
-  TWorkArea WorkArea() const override { return {1024, 768}; }
-  int WindowWidth() const override { return 276; }
-  WindowHandle ForegroundWindow() const override { return 0; }
-  WindowHandle FocusWindow() const override { return 0; }
-  void SetForegroundWindow(WindowHandle) override {}
-  void SetLabel(TLabel, const std::string&) override {}
-  void SetProgressMaximum(int) override {}
-  void SetProgressPosition(int) override {}
-  void ShowPicture(const std::string&) override {}
-  void ClearPicture() override {}
-  void TrayAdd(TIcon) override {}
-  void TrayModify(TIcon) override {}
-  void TrayDelete() override {}
-  std::string PopupMenu(const TTrayMenu&) override { return ""; }
-};
-
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct TStats {
@@ -173,7 +119,7 @@ int main() {
   std::size_t coverBytes = 0;
   for (const char* title : {"Song A", "Song B"}) {
     const fs::path file = folder.Path() / (std::string(title) + ".mp3");
-    const std::string cover = MakeNoisyJpeg(static_cast<unsigned>(title[5]));
+    const std::string cover = test::MakeJpeg(224, 224, static_cast<unsigned>(title[5]));
     coverBytes = cover.size();
     WriteSong(file, title, cover);
     script.Playlist.push_back({.FileName = test::WindowsName(file), .Title = title, .Length = 1, .Bitrate = 128});
@@ -183,7 +129,7 @@ int main() {
   TSimPlayer player(script);
 
   TManualScheduler scheduler;
-  TNoView view;
+  TNoScreenView view;
   std::atomic<Clock::rep> writing{0}, placed{0};
   Clock::time_point handedOn;  // the watcher's news, on this thread: the record is refilled
   TPluginSetup setup;

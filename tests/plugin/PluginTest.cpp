@@ -10,39 +10,13 @@
 #include "plugin/OptionsFixture.h"
 #include "plugin/Plugin.h"
 #include "plugin/WinampMessages.h"
+#include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"
 
 namespace sonvira {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A window nobody sees; it remembers only what the plug-in's quit must undo.
-class TQuietView : public TSongWindowView {
- public:
-  bool IsVisible() const override { return visible; }
-  void ShowWindow() override { visible = true; }
-  void HideWindow() override { visible = false; }
-  void PlaceWindow(int, int, int) override {}
-  void MakeTopmost() override {}
-  TWorkArea WorkArea() const override { return {1024, 738}; }
-  int WindowWidth() const override { return 276; }
-  WindowHandle ForegroundWindow() const override { return 0; }
-  WindowHandle FocusWindow() const override { return 0; }
-  void SetForegroundWindow(WindowHandle) override {}
-  void SetLabel(TLabel, const std::string&) override {}
-  void SetProgressMaximum(int) override {}
-  void SetProgressPosition(int) override {}
-  void ShowPicture(const std::string&) override {}
-  void ClearPicture() override {}
-  void TrayAdd(TIcon) override { trayShown = true; }
-  void TrayModify(TIcon) override {}
-  void TrayDelete() override { trayShown = false; }
-  std::string PopupMenu(const TTrayMenu&) override { return ""; }
-
-  bool visible = false;
-  bool trayShown = false;
-};
 
 TEST(PluginHooks, WhichMessagesStartTheCheck) {
   struct TCase {
@@ -130,7 +104,7 @@ class Plugin : public test::TOptionsFixture {
   }
 
   TManualScheduler scheduler_;
-  TQuietView view_;
+  TNoScreenView view_;
   std::unique_ptr<TSimPlayer> player_;
   std::unique_ptr<TPlugin> plugin_;
 };

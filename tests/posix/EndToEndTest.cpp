@@ -22,6 +22,7 @@
 #include "plugin/Plugin.h"
 #include "plugin/WinampMessages.h"
 #include "posix/PeerProcess.h"
+#include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"
 
 namespace sonvira {
@@ -113,30 +114,6 @@ TLines Values(const TFields& fields, const std::string& name) {
     if (key == name) values.push_back(value);
   return values;
 }
-
-// A window nobody sees.
-class TQuietView : public TSongWindowView {
- public:
-  bool IsVisible() const override { return false; }
-  void ShowWindow() override {}
-  void HideWindow() override {}
-  void PlaceWindow(int, int, int) override {}
-  void MakeTopmost() override {}
-  TWorkArea WorkArea() const override { return {1024, 738}; }
-  int WindowWidth() const override { return 276; }
-  WindowHandle ForegroundWindow() const override { return 0; }
-  WindowHandle FocusWindow() const override { return 0; }
-  void SetForegroundWindow(WindowHandle) override {}
-  void SetLabel(TLabel, const std::string&) override {}
-  void SetProgressMaximum(int) override {}
-  void SetProgressPosition(int) override {}
-  void ShowPicture(const std::string&) override {}
-  void ClearPicture() override {}
-  void TrayAdd(TIcon) override {}
-  void TrayModify(TIcon) override {}
-  void TrayDelete() override {}
-  std::string PopupMenu(const TTrayMenu&) override { return ""; }
-};
 
 class EndToEnd : public test::TOptionsFixture {
  protected:
@@ -253,7 +230,7 @@ class EndToEnd : public test::TOptionsFixture {
   }
 
   TManualScheduler scheduler_;
-  TQuietView view_;
+  TNoScreenView view_;
   std::unique_ptr<TPeerProcess> ftp_;
   std::unique_ptr<TSimPlayer> player_;
   std::unique_ptr<TPlugin> plugin_;

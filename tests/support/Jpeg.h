@@ -1,7 +1,9 @@
 #pragma once
-// A small real JPEG picture, made with libjpeg, for tests that need a readable cover.
+// A small real JPEG picture, made with libjpeg, for tests that need a readable cover: one grey,
+// or (with a seed) of noise, which hardly compresses (224x224 comes to about 30 KB).
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,7 @@
 
 namespace sonvira::test {
 
-inline std::string MakeJpeg(int width = 8, int height = 8) {
+inline std::string MakeJpeg(int width = 8, int height = 8, unsigned noiseSeed = 0) {
   jpeg_compress_struct info{};
   jpeg_error_mgr error{};
   info.err = jpeg_std_error(&error);
@@ -24,7 +26,10 @@ inline std::string MakeJpeg(int width = 8, int height = 8) {
   jpeg_set_defaults(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3, 0x80);
+  std::mt19937 random(noiseSeed);
   while (info.next_scanline < info.image_height) {
+    if (noiseSeed != 0)
+      for (unsigned char& byte : row) byte = static_cast<unsigned char>(random());
     JSAMPROW rows[] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }

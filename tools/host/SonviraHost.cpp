@@ -17,6 +17,7 @@
 #include "platform/HostPaths.h"
 #include "plugin/Plugin.h"
 #include "plugin/WinampMessages.h"
+#include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"
 
 namespace fs = std::filesystem;
@@ -62,30 +63,6 @@ class TAnnouncingTransferrer : public TTransferrer {
 
  private:
   std::unique_ptr<TTransferrer> inner_;
-};
-
-// No screen: the song window's drawing goes nowhere.
-class TNoView : public TSongWindowView {
- public:
-  bool IsVisible() const override { return false; }
-  void ShowWindow() override {}
-  void HideWindow() override {}
-  void PlaceWindow(int, int, int) override {}
-  void MakeTopmost() override {}
-  TWorkArea WorkArea() const override { return {1024, 768}; }
-  int WindowWidth() const override { return 276; }
-  WindowHandle ForegroundWindow() const override { return 0; }
-  WindowHandle FocusWindow() const override { return 0; }
-  void SetForegroundWindow(WindowHandle) override {}
-  void SetLabel(TLabel, const std::string&) override {}
-  void SetProgressMaximum(int) override {}
-  void SetProgressPosition(int) override {}
-  void ShowPicture(const std::string&) override {}
-  void ClearPicture() override {}
-  void TrayAdd(TIcon) override {}
-  void TrayModify(TIcon) override {}
-  void TrayDelete() override {}
-  std::string PopupMenu(const TTrayMenu&) override { return ""; }
 };
 
 struct TSong {
@@ -273,7 +250,7 @@ int main(int argc, char** argv) {
   TSimPlayer player(playlist);
 
   TEventLoop loop;
-  TNoView view;
+  TNoScreenView view;
   TPluginSetup setup;
   setup.SongWindow.MakeParts = [](const TWatcherOptions& options) {
     TConnectionParts parts = TConnectionParts::WithProxy(
