@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/CodePage.h"
 
@@ -49,6 +50,46 @@ std::string IconvName(const std::string& name) {
   return numeric ? "CP" + digits : name;
 }
 
+// Opening a converter costs more than converting a tag's texts, so each thread keeps the
+// ones it opened.
+class TConverters {
+ public:
+  TConverters() = default;
+  TConverters(const TConverters&) = delete;
+  TConverters& operator=(const TConverters&) = delete;
+  ~TConverters() { CloseAll(); }
+
+  // A converter in its initial state; (iconv_t)-1 when iconv knows no such pair.
+  iconv_t Get(const std::string& from, const std::string& to) {
+    for (const TOpen& open : open_) {
+      if (open.from == from && open.to == to) {
+        iconv(open.cd, nullptr, nullptr, nullptr, nullptr);
+        return open.cd;
+      }
+    }
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
+    // A few pairs are in use at a time; pinning one code page after another must not pile
+    // them up.
+    if (open_.size() >= 8) CloseAll();
+    open_.push_back({from, to, cd});
+    return cd;
+  }
+
+ private:
+  struct TOpen {
+    std::string from, to;
+    iconv_t cd;
+  };
+  void CloseAll() {
+    for (const TOpen& open : open_) iconv_close(open.cd);
+    open_.clear();
+  }
+  std::vector<TOpen> open_;
+};
+
+thread_local TConverters converters;
+
 // The bytes of one character at the start of the input, so that it becomes one "?".
 std::size_t CharacterLength(const char* in, std::size_t left, std::size_t unit) {
   if (unit == 2) {
@@ -66,7 +107,7 @@ std::string Convert(const std::string& from, const std::string& to, const char* 
                     std::size_t unit) {
   std::string out;
   if (size == 0) return out;
-  iconv_t cd = iconv_open(to.c_str(), from.c_str());
+  iconv_t cd = converters.Get(from, to);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(data, size);
   const std::string question = to == kUtf16 ? std::string("?\0", 2) : std::string("?");
   char* in = const_cast<char*>(data);
@@ -90,7 +131,6 @@ std::string Convert(const std::string& from, const std::string& to, const char* 
   std::size_t outLeft = sizeof buffer;
   iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
   out.append(buffer, sizeof buffer - outLeft);
-  iconv_close(cd);
   return out;
 }
 
