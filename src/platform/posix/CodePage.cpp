@@ -1,8 +1,7 @@
-// iconv under the 8-bit code page of the user's locale, or the one pinned by name.
+// iconv under the 8-bit code page Windows uses for the user's language, or the one pinned
+// by name.
 #include <errno.h>
 #include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/posix/LocaleCodePage.h"
 
 namespace sonvira {
 
@@ -20,25 +20,20 @@ constexpr const char* kUtf8 = "UTF-8";
 constexpr const char* kUtf16 = "UTF-16LE";
 
 std::mutex settingLock;
-std::string pinned;  // iconv name; empty: the locale's codeset
+std::string pinned;  // iconv name; empty: the one of the user's language
 
-std::string LocaleCodeset() {
-  static const std::string codeset = [] {
-    locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (!user) return std::string("ANSI_X3.4-1968");
-    std::string name = nl_langinfo_l(CODESET, user);
-    freelocale(user);
-    return name;
-  }();
-  return codeset;
+// Chosen once: the environment does not change under a running program.
+const std::string& LocaleCodePage() {
+  static const std::string codePage = WindowsCodePageOfLocale(UserLocaleName());
+  return codePage;
 }
 
 std::string AnsiName() {
   std::lock_guard lock(settingLock);
-  return pinned.empty() ? LocaleCodeset() : pinned;
+  return pinned.empty() ? LocaleCodePage() : pinned;
 }
 
-// "windows-1252", "cp1252" and "1252" all name iconv's "CP1252".
+// "windows-1252", "cp1252" and "1252" all name iconv's "CP1252"; Windows calls UTF-8 65001.
 std::string IconvName(const std::string& name) {
   std::string lower;
   for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -47,6 +42,7 @@ std::string IconvName(const std::string& name) {
   else if (lower.rfind("cp", 0) == 0) digits = lower.substr(2);
   else digits = lower;
   const bool numeric = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+  if (digits == "65001") return kUtf8;
   return numeric ? "CP" + digits : name;
 }
 
