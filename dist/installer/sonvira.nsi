@@ -24,10 +24,10 @@ VIAddVersionKey ProductName "Sonvira"
 VIAddVersionKey ProductVersion "${VERSION}"
 VIAddVersionKey FileVersion "${VERSION}"
 VIAddVersionKey FileDescription "Sonvira ${VERSION} Setup"
-VIAddVersionKey LegalCopyright ""
+VIAddVersionKey LegalCopyright ""  ; makensis wants the key
 
-DirText "Sonvira is a plug-in for Winamp. Setup installs it into the Plugins folder of the Winamp \
-  installation below; choose another folder if Winamp is installed elsewhere." "Winamp folder"
+DirText "Setup installs Sonvira into the Plugins folder of Winamp. Choose Winamp's folder if it is not this one." \
+  "Winamp folder"
 Page directory
 Page instfiles
 UninstPage uninstConfirm
