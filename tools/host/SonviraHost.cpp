@@ -16,8 +16,8 @@
 #include "platform/CodePage.h"
 #include "platform/EventLoop.h"
 #include "platform/HostPaths.h"
+#include "player/WinampMessages.h"
 #include "plugin/Plugin.h"
-#include "plugin/WinampMessages.h"
 #include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"
 
