@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -32,16 +33,17 @@ bool OpensBefore(std::string_view text, std::size_t limit) { return text.find(kO
 // of it, so it keeps room there.
 class TRest {
  public:
-  explicit TRest(std::string_view text) : buf_(kRoom + text.size(), '\0'), head_(kRoom) {
-    std::copy(text.begin(), text.end(), buf_.begin() + static_cast<std::ptrdiff_t>(head_));
+  explicit TRest(std::string_view text) : head_(kRoom) {
+    buf_.reserve(kRoom + text.size());
+    buf_.append(kRoom, '\0').append(text);
   }
   std::string_view View() const { return std::string_view(buf_).substr(head_); }
   void Drop(std::size_t count) { head_ += count; }
   void Prepend(std::string_view text) {
     if (text.size() > head_) {
-      std::string bigger(text.size() + kRoom + buf_.size() - head_, '\0');
-      std::copy(buf_.begin() + static_cast<std::ptrdiff_t>(head_), buf_.end(),
-                bigger.begin() + static_cast<std::ptrdiff_t>(text.size() + kRoom));
+      std::string bigger;
+      bigger.reserve(text.size() + kRoom + buf_.size() - head_);
+      bigger.append(text.size() + kRoom, '\0').append(View());
       buf_.swap(bigger);
       head_ = text.size() + kRoom;
     }
@@ -87,6 +89,13 @@ struct TSlot {
   std::size_t literalEnd;
   std::string name;
   bool mustBeEmpty;  // a play-state tag: recorded as if it had no value
+};
+
+// A song block scanned once with every value taken as a wall.
+struct TRecording {
+  std::string text;  // the block's text between and around its tags
+  std::vector<TSlot> slots;
+  bool bracket = false;  // the text holds a "["
 };
 
 struct TCopy {
@@ -144,7 +153,8 @@ class TScan {
   }
 
   bool TailHasBracket(std::size_t floor) const {
-    return Last(out_, std::min<std::size_t>(3, out_.size() - floor)).find('[') != kNone;
+    const std::string_view tail = Last(out_, std::min<std::size_t>(3, out_.size() - floor));
+    return std::find(tail.begin(), tail.end(), '[') != tail.end();
   }
 
   // `number` 0: a tag of the page's own text.
@@ -223,13 +233,14 @@ class TScan {
 
     // Each copy was scanned on its own; this scan goes on from where the tag was: a tag may be
     // formed where copies meet, or begin with a "[sv:" a copy left open.
-    for (const TCopy& copy : copies) frozen_ = floor_ = std::max(floor_, copy.frozen);
+    for (const TCopy& copy : copies)
+      if (copy.frozen > floor_) frozen_ = floor_ = copy.frozen;
     std::size_t first = kNone;
     for (const TCopy& copy : copies) {
       const std::size_t from = std::max(floor_, copy.start >= 3 ? copy.start - 3 : 0);
       if (from < copy.start) {
         const std::size_t at = std::string_view(out_).substr(from, copy.start + 3 - from).find(kOpen);
-        if (from + at < copy.start) first = from + at;
+        if (at < copy.start - from) first = from + at;
       }
       if (first == kNone && copy.open != kNone && copy.open >= floor_) first = copy.open;
       if (first != kNone) break;
@@ -243,16 +254,17 @@ class TScan {
   std::vector<TCopy> Copies(std::string_view block) {
     std::vector<TCopy> copies;
     if (block.empty() || c_.songCount <= 0) return copies;
-    std::string recorded;
-    std::vector<TSlot> slots;
+    TRecording recording;
+    recording.slots.reserve(static_cast<std::size_t>(std::count(block.begin(), block.end(), '[')));
     TRest recordedRest(block);
-    TScan recorder(c_, recorded, 0, &slots);
+    TScan recorder(c_, recording.text, 0, &recording.slots);
     recorder.Run(recordedRest);
-    const std::size_t openFromEnd = recorder.Open() == kNone ? kNone : recorded.size() - recorder.Open();
+    recording.bracket = recording.text.find('[') != kNone;
+    const std::size_t openFromEnd = recorder.Open() == kNone ? kNone : recording.text.size() - recorder.Open();
     copies.reserve(static_cast<std::size_t>(c_.songCount));
     for (int number = 1; number <= c_.songCount && !c_.stopped; ++number) {
       TCopy copy{out_.size(), kNone, 0};
-      if (Fill(recorded, slots, number, copy.frozen)) {
+      if (Fill(recording, number, copy.frozen)) {
         if (openFromEnd != kNone) copy.open = out_.size() - openFromEnd;
       } else {
         // A value joins with its neighbours here: this song's copy is scanned in full.
@@ -274,10 +286,16 @@ class TScan {
 
   // Writes song `number`'s copy from the recording, as long as no value joins with what
   // surrounds it (the recording took every value as a wall); false when one does.
-  bool Fill(const std::string& recorded, const std::vector<TSlot>& slots, int number, std::size_t& frozen) {
-    std::size_t from = 0, floor = out_.size();
-    for (const TSlot& slot : slots) {
-      out_.append(recorded, from, slot.literalEnd - from);
+  bool Fill(const TRecording& recording, int number, std::size_t& frozen) {
+    const std::size_t start = out_.size();
+    // Mostly neither the block's text nor any value holds a "[": one look at the copy tells.
+    if (!recording.bracket) {
+      if (FillUnchecked(recording, number) && !std::memchr(out_.data() + start, '[', out_.size() - start)) return true;
+      out_.resize(start);
+    }
+    std::size_t from = 0, floor = start;
+    for (const TSlot& slot : recording.slots) {
+      out_.append(recording.text, from, slot.literalEnd - from);
       from = slot.literalEnd;
       const std::string_view value = Lookup(slot.name, number);
       if (slot.mustBeEmpty) {
@@ -293,7 +311,20 @@ class TScan {
       if (Last(value, 3).find('[') != kNone) return false;
       out_.append(value);
     }
-    out_.append(recorded, from);
+    out_.append(recording.text, from);
+    return true;
+  }
+
+  bool FillUnchecked(const TRecording& recording, int number) {
+    std::size_t from = 0;
+    for (const TSlot& slot : recording.slots) {
+      out_.append(recording.text.data() + from, slot.literalEnd - from);
+      from = slot.literalEnd;
+      const std::string_view value = Lookup(slot.name, number);
+      if (slot.mustBeEmpty && !value.empty()) return false;
+      out_.append(value);
+    }
+    out_.append(recording.text.data() + from, recording.text.size() - from);
     return true;
   }
 
