@@ -80,28 +80,19 @@ bool TAPETag::Read(TStream& stream) {
       std::clamp<std::int64_t>(footerStart + kFooterSize - itemsStart, 0, static_cast<std::int64_t>(kMaxTagRead)));
   TStreamWindow window(stream, size, 4096);
   std::int64_t position = itemsStart;
+  std::string key;
+  std::string value;
   for (TItem& item : Items) {
-    if (!window.Fill(position, 8, ahead)) break;
-    const std::uint32_t valueSize = LittleEndian(window.At(position));
+    std::uint8_t sizeAndFlags[8];
+    if (!window.Copy(position, sizeAndFlags, sizeof sizeAndFlags, ahead)) break;
+    const std::uint32_t valueSize = LittleEndian(sizeAndFlags);
     position += 8;
-
-    std::string key;
-    bool ended = false;
-    while (!ended && window.Fill(position, 1, ahead)) {
-      const auto* bytes = reinterpret_cast<const char*>(window.At(position));
-      const std::size_t available = window.Available(position);
-      const auto* zero = static_cast<const char*>(std::memchr(bytes, 0, available));
-      const std::size_t taken = zero ? static_cast<std::size_t>(zero - bytes) + 1 : available;
-      key.append(bytes, zero ? taken - 1 : taken);
-      position += static_cast<std::int64_t>(taken);
-      ended = zero != nullptr;
-    }
-    if (!ended) break;
-
+    if (!window.CopyToZero(position, key, ahead)) break;
+    position += static_cast<std::int64_t>(key.size()) + 1;
     const std::size_t valueCount = std::min<std::size_t>(valueSize, kValueLimit);
-    if (!window.Fill(position, valueCount, ahead)) break;
+    if (!window.Copy(position, valueCount, value, ahead)) break;
     item.Key = TrimTagText(key);
-    item.Value = TrimTagText(std::string_view(reinterpret_cast<const char*>(window.At(position)), valueCount));
+    item.Value = TrimTagText(value);
     position += valueSize;
   }
   return true;

@@ -144,12 +144,13 @@ bool TID3v2::Read(TStream& stream) {
   std::array<std::string, kSlotCount> slots;
 
   TStreamWindow window(stream, fileSize, 4096);
+  std::string content;
   std::int64_t position = kHeaderSize;
   while (position < TagSize && position < fileSize) {
     const std::size_t ahead =
         static_cast<std::size_t>(std::min<std::int64_t>(TagSize - position, kMaxTagRead));
-    if (!window.Fill(position, frameHeaderSize, ahead)) break;
-    const std::uint8_t* frame = window.At(position);
+    std::uint8_t frame[kHeaderSize];
+    if (!window.Copy(position, frame, frameHeaderSize, ahead)) break;
     if (frame[0] < 'A' || frame[0] > 'Z') break;  // padding or garbage
     std::uint32_t frameSize = 0;
     if (v2) frameSize = BigEndian(frame + 3, 3);
@@ -157,23 +158,21 @@ bool TID3v2::Read(TStream& stream) {
     else frameSize = SyncSafe(frame + 4);
     const std::string_view id(reinterpret_cast<const char*>(frame), idSize);
     const bool compressed = !v2 && (frame[9] & 0x80) != 0;
+    const bool picture = !v2 && id == "APIC";
+    const auto slot = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
 
     const std::int64_t contentStart = position + static_cast<std::int64_t>(frameHeaderSize);
     const std::size_t count = std::min<std::size_t>(frameSize, limit);
-    if (!window.Fill(contentStart, count, ahead)) break;  // runs past the end of the file
-    const std::string_view content(reinterpret_cast<const char*>(window.At(contentStart)), count);
-
-    if (!v2 && id == "APIC") {
-      TPicture picture;
-      if (ParsePicture(content, picture)) Pictures.push_back(std::move(picture));
-    }
-    if (!content.empty() && (content[0] == 0 || content[0] == 1) && !compressed) {
-      for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        if (id == ids[slot]) {
-          slots[slot].assign(content);
-          break;
-        }
+    if (static_cast<std::int64_t>(count) > fileSize - contentStart) break;  // runs past the end of the file
+    // Only the frames kept are copied out.
+    if (picture || slot < kSlotCount) {
+      if (!window.Copy(contentStart, count, content, ahead)) break;
+      if (picture) {
+        TPicture parsed;
+        if (ParsePicture(content, parsed)) Pictures.push_back(std::move(parsed));
       }
+      if (slot < kSlotCount && !content.empty() && (content[0] == 0 || content[0] == 1) && !compressed)
+        slots[slot] = content;
     }
     position = contentStart + frameSize;
   }

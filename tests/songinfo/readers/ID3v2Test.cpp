@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "io/FileStream.h"
 #include "io/MemoryStream.h"
 #include "platform/CodePage.h"
 #include "songinfo/readers/ID3v2.h"
@@ -296,6 +297,41 @@ TEST(ID3v2, StopsAtPaddingGarbageAndTheEndOfTheFile) {
     EXPECT_TRUE(result);
     EXPECT_EQ(tag.Title, c.title);
     EXPECT_EQ(tag.Artist, c.artist);
+  }
+}
+
+// A frame whose header lies in the reader's first read and whose content does not: the
+// content's read replaces the bytes the header was taken from.
+TEST(ID3v2, FrameContentBeyondTheFirstReadKeepsItsFrame) {
+  TFileStream file(TFile::Open(std::string(SONVIRA_SOURCE_DIR) + "/tests/fixtures/regressions/id3v2-frame-beyond-window.mp3",
+                               FileMode::Read, FileShare::ReadWrite));
+  TID3v2 tag;
+  ASSERT_TRUE(tag.Read(file));
+  EXPECT_EQ(tag.Title, "Past the window");
+}
+
+// A 2 MB tag with two covers of 1 MB: frames on either side of the point where the reader's
+// first 1 MB of the tag ends are all read.
+TEST(ID3v2, LargeTagKeepsTheFramesAroundItsReadBoundaries) {
+  const std::string cover(1 << 20, '\xD8');
+  const std::string artist = Frame(3, "TPE1", Latin("Across"));
+  const std::size_t boundary = 10 + (1u << 20);  // where the first read of the frames ends
+  // Where the artist frame starts relative to that boundary: content across it, header
+  // across it, header right behind it.
+  for (const int offset : {-12, -11, -5, 0}) {
+    SCOPED_TRACE(offset);
+    const std::string title = Frame(3, "TIT2", Latin("Big"));
+    // The first cover ends where the artist frame is to begin.
+    const std::size_t before = boundary + static_cast<std::size_t>(offset) - 10 - title.size() - 10;
+    const std::string front = "\0image/jpeg\0\x03\0"s;
+    const std::string frames = title + Frame(3, "APIC", front + cover.substr(0, before - front.size())) + artist +
+                               Frame(3, "APIC", front + cover) + Frame(3, "TALB", Latin("Behind"));
+    const TID3v2 tag = ReadBytes(File(Tag(3, frames, 4096)));
+    EXPECT_GT(tag.TagSize, 2 << 20);
+    EXPECT_EQ(tag.Title, "Big");
+    EXPECT_EQ(tag.Artist, "Across");
+    EXPECT_EQ(tag.Album, "Behind");
+    EXPECT_EQ(tag.Pictures.size(), 2u);
   }
 }
 

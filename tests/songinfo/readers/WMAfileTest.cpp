@@ -133,6 +133,22 @@ TEST(WMAfile, ValidFileGivesItsAudioFormatAndTrimmedTexts) {
   EXPECT_EQ(wma.Track(), 5);
 }
 
+// The reader takes the header in reads of 4096 bytes: an object whose identifier lies in one
+// read and its size in the next is still recognised.
+TEST(WMAfile, ObjectHeadersAcrossReadsAreRecognised) {
+  for (const std::size_t guidEnd : {4095u, 4096u, 4097u, 4100u}) {
+    SCOPED_TRACE(guidEnd);
+    // An unknown object fills the header up to the File Properties Object's identifier.
+    const std::size_t filler = guidEnd - 16 - 30;
+    const std::string bytes =
+        AsfFile({Object("1806D474-CADF-4509-A4BA-9AABCB96AAE8", std::string(filler - 24, '\0')), AudioObjects()},
+                20000);
+    const TWMAfile wma = ReadBytes(bytes);
+    EXPECT_TRUE(wma.IsValid());
+    EXPECT_EQ(wma.BitRate(), 128);
+  }
+}
+
 TEST(WMAfile, PlausibilityTestDecidesWhetherAnythingIsKept) {
   struct Case {
     std::uint32_t maximumBitRate;
