@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "io/FileStream.h"
-#include "songinfo/readers/StreamWindow.h"
+#include "io/StreamWindow.h"
+#include "songinfo/readers/ByteOrder.h"
+#include "songinfo/readers/StreamReader.h"
 #include "songinfo/readers/TagText.h"
 
 namespace sonvira {
@@ -37,18 +38,6 @@ constexpr std::array<const char*, 21> kPictureTypes = {
     "Band/Orchestra", "Composer", "Lyricist/text writer", "Recording Location", "During recording",
     "During performance", "Movie/video screen capture", "A bright coloured fish", "Illustration",
     "Band/artist logotype", "Publisher/Studio logotype"};
-
-std::uint32_t SyncSafe(const std::uint8_t* bytes) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value = (value << 7) | (bytes[i] & 0x7Fu);
-  return value;
-}
-
-std::uint32_t BigEndian(const std::uint8_t* bytes, int count) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
-  return value;
-}
 
 // Where the text after a description begins: behind its terminator, one zero byte for the
 // 8-bit encodings, two zero bytes at an even offset for the UTF-16 ones. npos when the
@@ -110,25 +99,17 @@ std::uint16_t TrackNumberOf(const std::string& text) {
 
 }  // namespace
 
-void TID3v2::Reset() { *this = TID3v2(); }
-
-bool TID3v2::Read(const std::string& fileName) {
-  Reset();
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
-  if (!file.IsOpen()) return false;
-  TFileStream stream(std::move(file));
-  return Read(stream);
-}
+static_assert(StreamReader<TID3v2>);
 
 bool TID3v2::Read(TStream& stream) {
-  Reset();
+  *this = TID3v2();
   std::uint8_t header[kHeaderSize];
   if (stream.Seek(0, SeekOrigin::Begin) != 0 || !stream.ReadExact(header, sizeof header)) return false;
   const std::int64_t fileSize = stream.Size();
   if (fileSize < static_cast<std::int64_t>(kHeaderSize)) return false;
   if (std::memcmp(header, "ID3", 3) != 0) return true;
 
-  Found = true;
+  found_ = true;
   Version = header[3];
   std::int64_t size = static_cast<std::int64_t>(SyncSafe(header + 6)) + kHeaderSize;
   if (header[5] & 0x10) size += kHeaderSize;

@@ -7,11 +7,12 @@
 #include <string_view>
 #include <utility>
 
-#include "io/FileStream.h"
+#include "io/StreamWindow.h"
 #include "platform/CodePage.h"
+#include "songinfo/readers/ByteOrder.h"
 #include "songinfo/readers/ID3v2.h"
 #include "songinfo/readers/RoundHalfEven.h"
-#include "songinfo/readers/StreamWindow.h"
+#include "songinfo/readers/StreamReader.h"
 #include "songinfo/readers/TagText.h"
 
 namespace sonvira {
@@ -29,11 +30,6 @@ constexpr std::int64_t kLastPageEndGap = 10;       // the final bytes that are n
 // Enough for the first pages of an ordinary file in one read, and no more than the block
 // a buffered file stream already holds when other readers have looked at the file's start.
 constexpr std::size_t kReadChunk = 4096;
-
-std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 std::int32_t LittleEndianSigned32(const std::uint8_t* bytes) {
   return static_cast<std::int32_t>(LittleEndian32(bytes));
@@ -125,18 +121,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kEncoder
 
 }  // namespace
 
-void TOggVorbis::Reset() { *this = TOggVorbis(); }
-
-bool TOggVorbis::Read(const std::string& fileName) {
-  Reset();
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
-  if (!file.IsOpen()) return false;
-  TFileStream stream(std::move(file));
-  return Read(stream);
-}
+static_assert(StreamReader<TOggVorbis>);
 
 bool TOggVorbis::Read(TStream& stream) {
-  Reset();
+  *this = TOggVorbis();
   fileSize_ = std::max<std::int64_t>(stream.Size(), 0);
   TStreamWindow window(stream, fileSize_, kReadChunk);
 
@@ -153,13 +141,13 @@ bool TOggVorbis::Read(TStream& stream) {
   const std::int64_t firstPage = id3v2Size_;
   const auto firstHeader = std::min<std::int64_t>(kLargestPageHeader, fileSize_ - firstPage);
   if (firstHeader < static_cast<std::int64_t>(kPageHeaderSize) ||
-      !window.Copy(firstPage, page, sizeof page, static_cast<std::size_t>(firstHeader)) ||
-      std::memcmp(page, "OggS", 4) != 0)
+      !window.Copy(firstPage, page, sizeof page, static_cast<std::size_t>(firstHeader)))
     return false;
+  if (std::memcmp(page, "OggS", 4) != 0) return true;  // another format
   const std::int64_t identification = firstPage + kPageHeaderSize + page[26];
   std::uint8_t header[kIdentificationSize];
   if (!window.Copy(identification, header, sizeof header)) return false;
-  if (!IsPacketMark(header, 1)) return false;
+  if (!IsPacketMark(header, 1)) return true;  // some other Ogg stream
   channels_ = header[11];
   sampleRate_ = LittleEndianSigned32(header + 12);
   bitRateNominal_ =

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "io/FileStream.h"
-#include "songinfo/readers/StreamWindow.h"
+#include "io/StreamWindow.h"
+#include "songinfo/readers/ByteOrder.h"
+#include "songinfo/readers/StreamReader.h"
 #include "songinfo/readers/TagText.h"
 
 namespace sonvira {
@@ -78,14 +79,13 @@ class TFieldReader {
   bool U16(std::uint16_t& value) {
     std::uint8_t bytes[2];
     if (!Bytes(bytes, sizeof bytes)) return false;
-    value = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    value = LittleEndian16(bytes);
     return true;
   }
   bool U32(std::uint32_t& value) {
     std::uint8_t bytes[4];
     if (!Bytes(bytes, sizeof bytes)) return false;
-    value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    value = LittleEndian32(bytes);
     return true;
   }
   // Skips bytes that must still lie inside the stream.
@@ -101,8 +101,7 @@ class TFieldReader {
     std::uint8_t bytes[kStringLimit * 2];
     if (!Bytes(bytes, units * 2)) return false;
     text.resize(units);
-    for (std::size_t i = 0; i < units; ++i)
-      text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    for (std::size_t i = 0; i < units; ++i) text[i] = LittleEndian16(bytes + 2 * i);
     position_ += static_cast<std::int64_t>(byteCount - units * 2);
     return true;
   }
@@ -194,18 +193,10 @@ bool ReadExtendedContentDescription(TFieldReader& reader, std::int64_t start, TS
 
 }  // namespace
 
-void TWMAfile::Reset() { *this = TWMAfile(); }
-
-bool TWMAfile::Read(const std::string& fileName) {
-  Reset();
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
-  if (!file.IsOpen()) return false;
-  TFileStream stream(std::move(file));
-  return Read(stream);
-}
+static_assert(StreamReader<TWMAfile>);
 
 bool TWMAfile::Read(TStream& stream) {
-  Reset();
+  *this = TWMAfile();
   const std::int64_t fileSize = std::max<std::int64_t>(stream.Size(), 0);
   TFieldReader reader(stream, fileSize);
   TScratch scratch;

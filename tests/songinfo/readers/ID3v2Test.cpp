@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "io/FileStream.h"
 #include "io/MemoryStream.h"
 #include "platform/CodePage.h"
 #include "songinfo/readers/ID3v2.h"
+#include "support/SongFile.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -86,7 +86,7 @@ TEST(ID3v2, HeaderDecidesWhetherAndHowFarTheTagIsRead) {
     bool result = false;
     const TID3v2 tag = ReadBytes(c.bytes, &result);
     EXPECT_EQ(result, c.result);
-    EXPECT_EQ(tag.Found, c.found);
+    EXPECT_EQ(tag.IsValid(), c.found);
     EXPECT_EQ(tag.Version, c.version);
     EXPECT_EQ(tag.TagSize, c.tagSize);
     EXPECT_EQ(tag.Title, c.title);
@@ -102,7 +102,7 @@ TEST(ID3v2, ReadsEverySlotOfAVersion3Tag) {
       Frame(3, "TLAN", Latin("eng")) + Frame(3, "WXXX", "\0"s + "link\0"s + "http://example.org/") +
       Frame(3, "TSIZ", Latin("123456")) + Frame(3, "TXXX", Latin("ignored"));
   const TID3v2 tag = ReadBytes(File(Tag(3, frames, 50)));
-  EXPECT_TRUE(tag.Found);
+  EXPECT_TRUE(tag.IsValid());
   EXPECT_EQ(tag.Title, "Title");
   EXPECT_EQ(tag.Artist, "Artist");
   EXPECT_EQ(tag.Album, "Album");
@@ -303,8 +303,7 @@ TEST(ID3v2, StopsAtPaddingGarbageAndTheEndOfTheFile) {
 // A frame whose header lies in the reader's first read and whose content does not: the
 // content's read replaces the bytes the header was taken from.
 TEST(ID3v2, FrameContentBeyondTheFirstReadKeepsItsFrame) {
-  TFileStream file(TFile::Open(std::string(SONVIRA_SOURCE_DIR) + "/tests/fixtures/regressions/id3v2-frame-beyond-window.mp3",
-                               FileMode::Read, FileShare::ReadWrite));
+  auto file = test::SongFile(std::string(SONVIRA_SOURCE_DIR) + "/tests/fixtures/regressions/id3v2-frame-beyond-window.mp3");
   TID3v2 tag;
   ASSERT_TRUE(tag.Read(file));
   EXPECT_EQ(tag.Title, "Past the window");
@@ -341,20 +340,22 @@ TEST(ID3v2, RereadingStartsFromScratch) {
   ASSERT_TRUE(tag.Read(first));
   TMemoryStream second(std::string(64, 'x'));
   ASSERT_TRUE(tag.Read(second));
-  EXPECT_FALSE(tag.Found);
+  EXPECT_FALSE(tag.IsValid());
   EXPECT_EQ(tag.Title, "");
   EXPECT_TRUE(tag.Pictures.empty());
   EXPECT_EQ(tag.TagSize, 0);
 }
 
-TEST(ID3v2, ReadsFilesByName) {
+TEST(ID3v2, ReadsAFileAndFailsWhereNoneOpened) {
   test::TTempFolder folder;
   folder.Write("song.mp3", File(Tag(3, Frame(3, "TIT2", Latin("From disk")))));
   TID3v2 tag;
-  EXPECT_TRUE(tag.Read(folder.File("song.mp3")));
+  auto song = test::SongFile(folder.File("song.mp3"));
+  EXPECT_TRUE(tag.Read(song));
   EXPECT_EQ(tag.Title, "From disk");
-  EXPECT_FALSE(tag.Read(folder.File("missing.mp3")));
-  EXPECT_FALSE(tag.Found);
+  auto missing = test::SongFile(folder.File("missing.mp3"));
+  EXPECT_FALSE(tag.Read(missing));
+  EXPECT_FALSE(tag.IsValid());
   EXPECT_EQ(tag.Title, "");
 }
 
@@ -371,8 +372,9 @@ TEST(ID3v2, ReadsTagsWrittenByFfmpeg) {
         std::to_string(version) + " '" + name + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     TID3v2 tag;
-    ASSERT_TRUE(tag.Read(name));
-    EXPECT_TRUE(tag.Found);
+    auto file = test::SongFile(name);
+    ASSERT_TRUE(tag.Read(file));
+    EXPECT_TRUE(tag.IsValid());
     EXPECT_EQ(tag.Version, version);
     EXPECT_GT(tag.TagSize, 10);
     if (version == 4) {

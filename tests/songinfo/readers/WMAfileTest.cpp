@@ -7,6 +7,7 @@
 
 #include "io/MemoryStream.h"
 #include "songinfo/readers/WMAfile.h"
+#include "support/SongFile.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -298,9 +299,11 @@ TEST(WMAfile, ReadResetsAndMissingFilesFail) {
   ExpectEmpty(wma, "after an MP3");
 
   test::TTempFolder folder;
-  EXPECT_FALSE(wma.Read(folder.File("missing.wma")));
+  auto missing = test::SongFile(folder.File("missing.wma"));
+  EXPECT_FALSE(wma.Read(missing));
   folder.Write("made.wma", good.Bytes());
-  ASSERT_TRUE(wma.Read(folder.File("made.wma")));
+  auto made = test::SongFile(folder.File("made.wma"));
+  ASSERT_TRUE(wma.Read(made));
   EXPECT_EQ(wma.Title(), u"Title");
 }
 
@@ -316,7 +319,8 @@ TEST(WMAfile, FileMadeByFfmpeg) {
        "-metadata WM/Year=2004 -metadata WM/Track=7 '" + wma + "'").c_str());
   if (made != 0) GTEST_SKIP() << "this ffmpeg cannot encode WMA";
   TWMAfile reader;
-  ASSERT_TRUE(reader.Read(wma));
+  auto file = test::SongFile(wma);
+  ASSERT_TRUE(reader.Read(file));
   ASSERT_TRUE(reader.IsValid());
   EXPECT_EQ(reader.FileSize(), static_cast<std::int64_t>(folder.Read("out.wma").size()));
   EXPECT_EQ(reader.Channels(), 1);

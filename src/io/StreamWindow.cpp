@@ -1,4 +1,4 @@
-#include "songinfo/readers/StreamWindow.h"
+#include "io/StreamWindow.h"
 
 #include <algorithm>
 #include <cstring>
