@@ -5,7 +5,7 @@
 #include <string>
 
 #include "logging/Logging.h"
-#include "plugin/WinampMessages.h"
+#include "player/WinampMessages.h"
 
 namespace sonvira {
 
@@ -47,10 +47,16 @@ int TPlugin::Init(WindowHandle mainWindow) {
     if (songWindow_) songWindow_->SongChanged(playState, song, changed);
   });
   playlistWindow_ = FindWindowByClass(PLAYLIST_WINDOW_CLASS);
-  hooks_ = std::make_unique<THooks>(*watcher_, mainWindow, playlistWindow_);
+  hooks_ = std::make_unique<THooks>([this](THookAction action) { OnHook(action); }, mainWindow, playlistWindow_);
   libraryWindow_ = GetLibraryWindow(mainWindow);
   watcher_->SetLibraryWindow(libraryWindow_);
   return 0;
+}
+
+void TPlugin::OnHook(THookAction action) {
+  if (!watcher_) return;
+  if (action == THookAction::StartCheck) watcher_->StartCheckTimer();
+  if (action == THookAction::StopFirst) watcher_->SendStopCommand();
 }
 
 void TPlugin::Config() {

@@ -1,6 +1,7 @@
 // The library's only export and the plug-in record it returns.
 #include <cstddef>
 
+#include "Version.h"
 #include "win32/PluginRecord.h"
 
 namespace sonvira {
@@ -13,7 +14,7 @@ void Quit() {}
 
 // Writable and static: the player stores its handles into it.
 TPluginRecord pluginRecord = {
-    kPluginRecordVersion, "Sonvira plug-in v2.1.2", Init, Config, Quit, nullptr, nullptr,
+    kPluginRecordVersion, "Sonvira plug-in v" SONVIRA_VERSION, Init, Config, Quit, nullptr, nullptr,
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
-#include "plugin/Hooks.h"
+#include "player/Hooks.h"
 
-#include "plugin/WinAmp.h"
-#include "plugin/WinampMessages.h"
+#include <utility>
+
+#include "player/WinampMessages.h"
 
 namespace sonvira {
 
@@ -17,8 +18,8 @@ THookAction PlaylistWindowAction(unsigned message, WParam wParam) {
                                                                          : THookAction::None;
 }
 
-THooks::THooks(TWinAmp& watcher, WindowHandle mainWindow, WindowHandle playlistWindow)
-    : watcher_(watcher), mainWindow_(mainWindow), playlistWindow_(playlistWindow) {
+THooks::THooks(TAct act, WindowHandle mainWindow, WindowHandle playlistWindow)
+    : act_(std::move(act)), mainWindow_(mainWindow), playlistWindow_(playlistWindow) {
   if (mainWindow_ != 0)
     mainBefore_ = SubclassWindow(mainWindow_, [this](WindowHandle window, unsigned message, WParam wParam,
                                                      LParam lParam) {
@@ -37,16 +38,7 @@ THooks::~THooks() {
 }
 
 void THooks::Act(THookAction action) {
-  switch (action) {
-    case THookAction::StartCheck:
-      watcher_.StartCheckTimer();
-      break;
-    case THookAction::StopFirst:
-      watcher_.SendStopCommand();
-      break;
-    case THookAction::None:
-      break;
-  }
+  if (action != THookAction::None) act_(action);
 }
 
 LResult THooks::MainWindowHook(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
