@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "images/AmazonSoap.h"
-#include "images/LiveStream.h"
+#include "io/LiveStream.h"
 #include "lib/curl/Curl.h"
 #include "logging/Logging.h"
 #include "platform/CodePage.h"
