@@ -78,11 +78,12 @@ class TTimedTransferrer : public TTransferrer {
  public:
   TTimedTransferrer(std::unique_ptr<TTransferrer> inner, std::atomic<Clock::rep>& started, std::atomic<Clock::rep>& done)
       : inner_(std::move(inner)), started_(started), done_(done) {}
-  void TransferContent(const std::string& text) override {
+  TDeliveryResult TransferContent(const std::string& text) override {
     started_ = Clock::now().time_since_epoch().count();
     inner_->SetSettings(Settings());
-    inner_->TransferContent(text);
+    TDeliveryResult result = inner_->TransferContent(text);
     done_ = Clock::now().time_since_epoch().count();
+    return result;
   }
 
  private:

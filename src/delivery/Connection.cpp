@@ -246,7 +246,11 @@ bool TConnection::IsUpdateDue() const {
 void TConnection::Transfer() {
   LogDebug(name_ + " transferring...");
   songCounter_ = 0;
-  if (transferrer_) transferrer_->TransferContent(creator_ ? creator_->Output() : std::string());
+  if (transferrer_) {
+    const TDeliveryResult result = transferrer_->TransferContent(creator_ ? creator_->Output() : std::string());
+    // The transferrer's own failure line says neither which connection failed nor why.
+    if (result.Failed()) LogDebug(name_ + ": delivery failed: " + result.Reason);
+  }
   LogDebug(name_ + " transferred");
 }
 

@@ -57,7 +57,10 @@ class TRecordingCreator : public TInfoCreator {
 class TRecordingTransferrer : public TTransferrer {
  public:
   explicit TRecordingTransferrer(std::vector<std::string>& delivered) : delivered_(delivered) {}
-  void TransferContent(const std::string& text) override { delivered_.push_back(text); }
+  TDeliveryResult TransferContent(const std::string& text) override {
+    delivered_.push_back(text);
+    return {};
+  }
 
  private:
   std::vector<std::string>& delivered_;

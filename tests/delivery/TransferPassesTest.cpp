@@ -25,10 +25,11 @@ class TStateCreator : public TInfoCreator {
 class TRecordingTransferrer : public TTransferrer {
  public:
   TRecordingTransferrer(std::vector<std::string>& delivered) : delivered_(delivered) {}
-  void TransferContent(const std::string& text) override {
+  TDeliveryResult TransferContent(const std::string& text) override {
     const std::string name = TextContent(FirstChildElement(xmlDocGetRootElement(Settings()), "name"));
     if (name == "Broken") throw std::runtime_error("no such folder");
     delivered_.push_back(name + ": " + text);
+    return {};
   }
 
  private:

@@ -48,9 +48,9 @@ std::string currentSong;
 class TAnnouncingTransferrer : public TTransferrer {
  public:
   explicit TAnnouncingTransferrer(std::unique_ptr<TTransferrer> inner) : inner_(std::move(inner)) {}
-  void TransferContent(const std::string& text) override {
+  TDeliveryResult TransferContent(const std::string& text) override {
     inner_->SetSettings(Settings());
-    inner_->TransferContent(text);
+    TDeliveryResult result = inner_->TransferContent(text);
     const xmlNode* root = xmlDocGetRootElement(Settings());
     const auto setting = [root](const char* name) { return TextContent(FirstChildElement(root, name)); };
     std::string target = setting("url");
@@ -59,6 +59,7 @@ class TAnnouncingTransferrer : public TTransferrer {
     const std::lock_guard guard(songLock);
     std::printf("published %s for %s\n", target.c_str(), currentSong.c_str());
     std::fflush(stdout);
+    return result;
   }
 
  private:

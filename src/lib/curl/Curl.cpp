@@ -1,16 +1,31 @@
 #include "lib/curl/Curl.h"
 
+#include <cerrno>
 #include <mutex>
 #include <new>
 #include <utility>
 
 namespace sonvira {
 
+namespace {
+
+// WSAECONNREFUSED: on Windows curl reports the socket's error, not an errno value.
+constexpr long kWindowsConnectionRefused = 10061;
+
+}  // namespace
+
 void InitCurl() {
   static std::once_flag once;
   static CURLcode result = CURLE_OK;
   std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
   CheckCurl(result);
+}
+
+std::string TCurlError::Reason() const {
+  // curl's text says that a connection failed, not why; the system's error number does.
+  if (osError_ == ECONNREFUSED || osError_ == kWindowsConnectionRefused) return what() + std::string(" (connection refused)");
+  if (osError_ != 0) return what() + std::string(" (system error ") + std::to_string(osError_) + ")";
+  return what();
 }
 
 void CheckCurl(CURLcode code, const char* errorBuffer) {
@@ -44,7 +59,11 @@ TCurlEasy& TCurlEasy::operator=(TCurlEasy&& other) noexcept {
 
 void TCurlEasy::Perform() {
   errors_[0] = '\0';
-  CheckCurl(curl_easy_perform(handle_.get()), errors_.get());
+  const CURLcode code = curl_easy_perform(handle_.get());
+  if (code == CURLE_OK) return;
+  long osError = 0;
+  if (code == CURLE_COULDNT_CONNECT) curl_easy_getinfo(handle_.get(), CURLINFO_OS_ERRNO, &osError);
+  throw TCurlError(code, *errors_.get() ? errors_.get() : curl_easy_strerror(code), osError);
 }
 
 long TCurlEasy::ResponseCode() const {

@@ -14,11 +14,15 @@ namespace sonvira {
 // A failed libcurl call: the handle's error text when it wrote one, else curl's text for the code.
 class TCurlError : public std::runtime_error {
  public:
-  TCurlError(CURLcode code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  TCurlError(CURLcode code, const std::string& message, long osError = 0)
+      : std::runtime_error(message), code_(code), osError_(osError) {}
   CURLcode Code() const { return code_; }
+  // The message, and for a failed connect why it failed, such as "(connection refused)".
+  std::string Reason() const;
 
  private:
   CURLcode code_;
+  long osError_;  // the system's error of a failed connect, else 0
 };
 
 // curl_global_init, once per process, whichever thread asks first. Throws TCurlError when it
