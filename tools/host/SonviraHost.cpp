@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "delivery/PasswordMask.h"
 #include "lib/xml/Xml.h"
 #include "platform/EventLoop.h"
 #include "platform/HostPaths.h"
@@ -44,25 +46,52 @@ std::string UnixName(std::string name) {
 std::mutex songLock;
 std::string currentSong;
 
-// Delivers through the real transferrer, then says what went where.
+// Delivers through the real transferrer, then says what went where, or why it did not; a
+// password in an address is masked as in the log.
 class TAnnouncingTransferrer : public TTransferrer {
  public:
   explicit TAnnouncingTransferrer(std::unique_ptr<TTransferrer> inner) : inner_(std::move(inner)) {}
   TDeliveryResult TransferContent(const std::string& text) override {
     inner_->SetSettings(Settings());
-    TDeliveryResult result = inner_->TransferContent(text);
-    const xmlNode* root = xmlDocGetRootElement(Settings());
-    const auto setting = [root](const char* name) { return TextContent(FirstChildElement(root, name)); };
-    std::string target = setting("url");
-    if (target.empty() && !setting("host").empty()) target = "ftp://" + setting("host") + "/" + setting("folder") + "/" + setting("filename");
-    if (target.empty()) target = UnixName(setting("path") + "\\" + setting("filename"));
-    const std::lock_guard guard(songLock);
-    std::printf("published %s for %s\n", target.c_str(), currentSong.c_str());
-    std::fflush(stdout);
+    TDeliveryResult result;
+    try {
+      result = inner_->TransferContent(text);
+    } catch (const std::exception& error) {
+      Announce(TDeliveryResult::FailedFor(error.what()));
+      throw;
+    }
+    Announce(result);
     return result;
   }
 
  private:
+  std::string Target() const {
+    const xmlNode* root = xmlDocGetRootElement(Settings());
+    const auto setting = [root](const char* name) { return TextContent(FirstChildElement(root, name)); };
+    if (const std::string url = setting("url"); !url.empty()) return MaskAddressPassword(url);
+    if (const std::string host = setting("host"); !host.empty()) {
+      const std::string folder = setting("folder");
+      return "ftp://" + host + "/" + (folder.empty() ? "" : folder + "/") + setting("filename");
+    }
+    return UnixName(setting("path") + "\\" + setting("filename"));
+  }
+  void Announce(const TDeliveryResult& result) const {
+    const std::string target = Target();
+    const std::lock_guard guard(songLock);
+    switch (result.State) {
+      case TDeliveryResult::TState::Delivered:
+        std::printf("published %s for %s\n", target.c_str(), currentSong.c_str());
+        break;
+      case TDeliveryResult::TState::NothingSent:
+        std::printf("not published for %s: the address is empty\n", currentSong.c_str());
+        break;
+      case TDeliveryResult::TState::Failed:
+        std::printf("failed to publish %s for %s: %s\n", target.c_str(), currentSong.c_str(), result.Reason.c_str());
+        break;
+    }
+    std::fflush(stdout);
+  }
+
   std::unique_ptr<TTransferrer> inner_;
 };
 
