@@ -124,5 +124,29 @@ TEST_F(SonviraHost, ARefusedDeliveryIsShownAsFailedWithItsReason) {
   EXPECT_EQ(Log().find("pa55word"), std::string::npos);
 }
 
+// A connection without a name is named after its element's texts: never after a password.
+TEST_F(SonviraHost, NoPasswordShowsForNamelessConnections) {
+  const auto receiver = std::make_unique<TPeerProcess>(
+      TLines{test::PeerPython(), test::PeerScript("http_receiver.py"), "--record", folder_.Path().string()},
+      (folder_.Path() / "http.stderr").string());
+  const std::string at = "127.0.0.1:" + std::to_string(receiver->Port()) + "/form";
+  const TLines output = Play(HttpConnection("", "http://me:pa55word@" + at) + FtpConnection("", "now.xml"));
+
+  const std::string all = testing::PrintToString(output);
+  EXPECT_EQ(Starting(output, "published http://me:****@" + at + " for \"Alpha\"").size(), 2u) << all;
+  EXPECT_EQ(Starting(output, "published ftp://127.0.0.1/now.xml for \"Alpha\"").size(), 2u) << all;
+  const std::string log = Log();
+  EXPECT_NE(log.find("ConnectionHTTP Post"), std::string::npos) << "the default names are in use";
+  EXPECT_NE(log.find("ConnectionFTP"), std::string::npos);
+  TLines names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder_.Path())) names.push_back(entry.path().string());
+  EXPECT_GE(names.size(), 2u);
+  for (const std::string secret : {"pa55word", kFtpPassword}) {
+    EXPECT_EQ(all.find(secret), std::string::npos) << all;
+    EXPECT_EQ(log.find(secret), std::string::npos) << log;
+    for (const std::string& name : names) EXPECT_EQ(name.find(secret), std::string::npos) << name;
+  }
+}
+
 }  // namespace
 }  // namespace sonvira
