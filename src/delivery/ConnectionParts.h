@@ -6,7 +6,7 @@
 #include <string>
 
 #include "delivery/InfoCreator.h"
-#include "delivery/ProxySettings.h"
+#include "lib/curl/ProxySettings.h"
 #include "delivery/Transferrer.h"
 
 namespace sonvira {

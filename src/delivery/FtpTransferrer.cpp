@@ -93,7 +93,7 @@ TDeliveryResult TFtpTransferrer::TransferContent(const std::string& text) {
     const std::string url = "ftp://" + HostForUrl(host) + ":" + std::to_string(*port) + "/" + curl.Escape(filename);
     curl.Set(CURLOPT_URL, url.c_str());
     curl.Set(CURLOPT_PROTOCOLS_STR, "ftp");
-    curl.Set(CURLOPT_PROXY, "");
+    curl.SetProxy({});  // never through a proxy
     curl.Set(CURLOPT_USERNAME, username.c_str());
     curl.Set(CURLOPT_PASSWORD, password.c_str());
     curl.Set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
@@ -115,11 +115,7 @@ TDeliveryResult TFtpTransferrer::TransferContent(const std::string& text) {
     curl.Set(CURLOPT_DEBUGFUNCTION, &WatchCommands);
     curl.Set(CURLOPT_DEBUGDATA, static_cast<void*>(&upload));
 
-    curl.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.Connect.count()));
-    curl.Set(CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(timeouts_.Connect.count()));
-    curl.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(timeouts_.Stall.count()));
-    curl.Set(CURLOPT_LOW_SPEED_LIMIT, timeouts_.StallSpeed);
-    curl.Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.Stall.count()));
+    curl.SetTimeouts(timeouts_);
     try {
       curl.Perform();
     } catch (const TCurlError& error) {

@@ -2,7 +2,7 @@
 // Delivery by FTP: the output stored as one file in a folder of an FTP server.
 #include <string>
 
-#include "delivery/TransferTimeouts.h"
+#include "lib/curl/TransferTimeouts.h"
 #include "delivery/Transferrer.h"
 
 namespace sonvira {

@@ -75,20 +75,8 @@ void THttpTransferrer::Post(const std::string& url, const std::string& body, std
   curl.Set(CURLOPT_HEADERFUNCTION, &KeepStatusLine);
   curl.Set(CURLOPT_HEADERDATA, static_cast<void*>(&statusLine));
 
-  // An empty proxy text also keeps curl from taking one from the environment.
-  curl.Set(CURLOPT_PROXY, proxy_.Address.c_str());
-  if (!proxy_.Address.empty()) {
-    if (proxy_.Port > 0) curl.Set(CURLOPT_PROXYPORT, static_cast<long>(proxy_.Port));
-    // Basic credentials go to the proxy with the first request. The target server never
-    // gets them: no server credentials are set.
-    curl.Set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl.Set(CURLOPT_PROXYUSERNAME, proxy_.Username.c_str());
-    curl.Set(CURLOPT_PROXYPASSWORD, proxy_.Password.c_str());
-  }
-
-  curl.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.Connect.count()));
-  curl.Set(CURLOPT_LOW_SPEED_LIMIT, timeouts_.StallSpeed);
-  curl.Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.Stall.count()));
+  curl.SetProxy(proxy_);
+  curl.SetTimeouts(timeouts_);
   curl.Perform();
 }
 

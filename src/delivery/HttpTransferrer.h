@@ -3,8 +3,8 @@
 // HTML form (HTTP/1.0) to the connection's url.
 #include <string>
 
-#include "delivery/ProxySettings.h"
-#include "delivery/TransferTimeouts.h"
+#include "lib/curl/ProxySettings.h"
+#include "lib/curl/TransferTimeouts.h"
 #include "delivery/Transferrer.h"
 
 namespace sonvira {

@@ -223,17 +223,21 @@ TEST_F(HttpTransferrerPeers, ThroughAProxyWithBasicAuthentication) {
   EXPECT_EQ(log_.All().find("pass"), std::string::npos);
 }
 
-// The recording server standing in for the proxy shows what the proxy is sent.
+// The recording server standing in for the proxy shows what the proxy is sent. Every transfer
+// through the options' proxy (the cover download and the update check too) sets it up alike.
 TEST_F(HttpTransferrerPeers, ProxyCredentialsGoToTheProxyWithTheFirstRequest) {
   const auto proxy = StartReceiver(folder_.Path() / "proxy");
   const std::string port = std::to_string(proxy->Port());
   struct Case {
     TProxySettings proxy;
-    std::string credentials;
+    TLines credentials;
   };
   const Case cases[] = {
-      {{"127.0.0.1", proxy->Port(), "listener", "pr0xy-pass"}, "Basic bGlzdGVuZXI6cHIweHktcGFzcw=="},
-      {{"127.0.0.1:" + port, 0, "", ""}, "Basic Og=="},
+      {{"127.0.0.1", proxy->Port(), "listener", "pr0xy-pass"}, {"Basic bGlzdGVuZXI6cHIweHktcGFzcw=="}},
+      {{"127.0.0.1", proxy->Port(), "listener", ""}, {"Basic bGlzdGVuZXI6"}},
+      // Without a user name no credentials are sent at all.
+      {{"127.0.0.1:" + port, 0, "", ""}, {}},
+      {{"127.0.0.1:" + port, 0, "", "pr0xy-pass"}, {}},
   };
   for (const Case& c : cases) Post("http://sonvira.invalid/form", "Playing=0", "", c.proxy);
 
@@ -241,7 +245,7 @@ TEST_F(HttpTransferrerPeers, ProxyCredentialsGoToTheProxyWithTheFirstRequest) {
   ASSERT_EQ(requests.size(), std::size(cases));
   for (std::size_t i = 0; i < requests.size(); ++i) {
     EXPECT_EQ(requests[i].line, "POST http://sonvira.invalid/form HTTP/1.0");
-    EXPECT_EQ(requests[i].Header("Proxy-Authorization"), TLines{cases[i].credentials});
+    EXPECT_EQ(requests[i].Header("Proxy-Authorization"), cases[i].credentials);
     EXPECT_TRUE(requests[i].Header("Authorization").empty());
     EXPECT_EQ(requests[i].body, "Playing=0");
   }

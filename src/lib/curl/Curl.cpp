@@ -57,6 +57,24 @@ TCurlEasy& TCurlEasy::operator=(TCurlEasy&& other) noexcept {
   return *this;
 }
 
+void TCurlEasy::SetProxy(const TProxySettings& proxy) {
+  Set(CURLOPT_PROXY, proxy.Address.c_str());
+  if (proxy.Address.empty()) return;
+  if (proxy.Port > 0) Set(CURLOPT_PROXYPORT, static_cast<long>(proxy.Port));
+  if (proxy.Username.empty()) return;
+  Set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+  Set(CURLOPT_PROXYUSERNAME, proxy.Username.c_str());
+  Set(CURLOPT_PROXYPASSWORD, proxy.Password.c_str());
+}
+
+void TCurlEasy::SetTimeouts(const TTransferTimeouts& timeouts) {
+  Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.Connect.count()));
+  Set(CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(timeouts.Connect.count()));
+  Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(timeouts.Stall.count()));
+  Set(CURLOPT_LOW_SPEED_LIMIT, timeouts.StallSpeed);
+  Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.Stall.count()));
+}
+
 void TCurlEasy::Perform() {
   errors_[0] = '\0';
   const CURLcode code = curl_easy_perform(handle_.get());

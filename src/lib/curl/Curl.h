@@ -9,6 +9,9 @@
 #include <string_view>
 #include <type_traits>
 
+#include "lib/curl/ProxySettings.h"
+#include "lib/curl/TransferTimeouts.h"
+
 namespace sonvira {
 
 // A failed libcurl call: the handle's error text when it wrote one, else curl's text for the code.
@@ -71,6 +74,13 @@ class TCurlEasy {
                   "curl options take long, curl_off_t or a pointer");
     CheckCurl(curl_easy_setopt(handle_.get(), option, value), errors_.get());
   }
+  // The proxy for HTTP: an empty address means none, not even one from the environment. Its
+  // credentials go to the proxy only, with basic authentication, and only when there is a user
+  // name; no server credentials are ever set, so no server can see them.
+  void SetProxy(const TProxySettings& proxy);
+  // The connect and stall limits, and for FTP how long the server may take to answer a command
+  // or, in active mode, to connect back.
+  void SetTimeouts(const TTransferTimeouts& timeouts);
   // Runs the transfer; throws TCurlError with the handle's error text.
   void Perform();
   long ResponseCode() const;
