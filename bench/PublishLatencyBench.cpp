@@ -135,8 +135,7 @@ int main() {
   Clock::time_point handedOn;  // the watcher's news, on this thread: the record is refilled
   TPluginSetup setup;
   setup.SongWindow.MakeParts = [&writing, &placed](const TWatcherOptions& options) {
-    TConnectionParts parts = TConnectionParts::WithProxy(
-        {options.SVProxyAddress, options.SVProxyPort, options.SVProxyUsername, options.SVProxyPassword});
+    TConnectionParts parts = TConnectionParts::WithProxy(options.Proxy());
     parts.MakeTransferrer = [real = parts.MakeTransferrer, &writing, &placed](TTransferrerKind kind) -> std::unique_ptr<TTransferrer> {
       return std::make_unique<TTimedTransferrer>(real(kind), writing, placed);
     };

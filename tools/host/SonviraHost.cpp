@@ -283,8 +283,7 @@ int main(int argc, char** argv) {
   TNoScreenView view;
   TPluginSetup setup;
   setup.SongWindow.MakeParts = [](const TWatcherOptions& options) {
-    TConnectionParts parts = TConnectionParts::WithProxy(
-        {options.SVProxyAddress, options.SVProxyPort, options.SVProxyUsername, options.SVProxyPassword});
+    TConnectionParts parts = TConnectionParts::WithProxy(options.Proxy());
     parts.MakeTransferrer = [real = parts.MakeTransferrer](TTransferrerKind kind) -> std::unique_ptr<TTransferrer> {
       return std::make_unique<TAnnouncingTransferrer>(real(kind));
     };
