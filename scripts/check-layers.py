@@ -11,10 +11,7 @@ root = pathlib.Path(__file__).resolve().parent.parent
 src = root / "src"
 
 # Includes that another change is taking away; each is only noted while it is still there.
-pending = {
-    ("images/AmazonImage.h", "delivery/ProxySettings.h"),
-    ("images/AmazonImage.h", "delivery/TransferTimeouts.h"),
-}
+pending: set[tuple[str, str]] = set()
 
 
 def read_order():
