@@ -20,4 +20,13 @@ inline std::string XmlText(const xmlNode* node) {
   return text;
 }
 
+// A file of the source tree, as the core names files (Wine shows the Unix root as Z:).
+inline std::string SourceFileName(const std::string& relative) {
+#ifdef _WIN32
+  return std::string("Z:") + SONVIRA_SOURCE_DIR + "/" + relative;
+#else
+  return std::string(SONVIRA_SOURCE_DIR) + "/" + relative;
+#endif
+}
+
 }  // namespace sonvira::test
