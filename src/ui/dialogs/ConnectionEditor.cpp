@@ -187,6 +187,10 @@ void TConnectionEditor::StartEdit(xmlNode* connection) {
     box->SetConfigNode(connection);
     box->LoadControls();
   }
+  // A connection stored without a format (HTTP Post) keeps HTML proposed, so that a change of
+  // its type to one that needs a format still writes one.
+  TConfigControl& html = Control(boxes_.FileOptions, "file_html");
+  if (!html.Checked() && !Control(boxes_.FileOptions, "file_xml").Checked()) boxes_.FileOptions.SelectRadio(html);
   loadedName_ = Control(boxes_.Connection, "name").Text();
 }
 

@@ -256,6 +256,16 @@ TEST_F(ConnectionEditorTest, EditingLoadsTheConnectionAndWritesItBackInTheSameOr
   }
 }
 
+TEST_F(ConnectionEditorTest, AnHttpPostConnectionTurnedIntoFtpGetsAFormat) {
+  const TXmlDocument document = ParseElement(
+      "<connection><method>HTTP Post</method><name>web</name><url>u</url><extra/><history/><frequency/></connection>");
+  editor->StartEdit(Root(document));
+  editor->ChooseType(2);
+  editor->StoreInto(Root(document));
+  EXPECT_NE(XmlText(Root(document)).find("<file format=\"html\"><template/></file>"), std::string::npos)
+      << XmlText(Root(document));
+}
+
 TEST_F(ConnectionEditorTest, EditingAConnectionOfNoKnownTypeShowsNoType) {
   const TXmlDocument document = ParseElement("<connection><method>Gopher</method><name>old</name></connection>");
   editor->StartEdit(Root(document));
