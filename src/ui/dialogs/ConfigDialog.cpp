@@ -19,8 +19,8 @@ std::string NameOf(const xmlNode* node) { return reinterpret_cast<const char*>(n
 // A new document with the options file's document type and a root holding "Connections".
 TXmlDocument EmptyOptions() {
   TXmlDocument document(xmlNewDoc(BAD_CAST "1.0"));
-  if (!document || !xmlCreateIntSubset(document.get(), BAD_CAST "Sonvira", BAD_CAST kOptionsPublicId,
-                                       BAD_CAST kOptionsSystemId))
+  if (!document ||
+      !xmlCreateIntSubset(document.get(), BAD_CAST "Sonvira", BAD_CAST kOptionsPublicId, BAD_CAST kOptionsSystemId))
     throw TXmlError("Cannot create the options: out of memory");
   return document;
 }
@@ -163,8 +163,8 @@ void TConfigDialog::RemoveConnection() {
   xmlNode* connection = ConnectionAt(selected_);
   if (!connection) return;
   const std::string name = rows_[static_cast<std::size_t>(selected_)].Name;
-  if (shell_.MessageBox("Confirm", "Do you really want to remove connection " + name + "?", mb::YesNo | mb::IconQuestion) !=
-      id::Yes)
+  if (shell_.MessageBox("Confirm", "Do you really want to remove connection " + name + "?",
+                        mb::YesNo | mb::IconQuestion) != id::Yes)
     return;
   xmlUnlinkNode(connection);
   xmlFreeNode(connection);
@@ -200,6 +200,8 @@ void TConfigDialog::OpenWebPage() const { OpenInBrowser(kHomePageAddress); }
 
 void TConfigDialog::WriteFeedback() const { shell_.OpenAddress(std::string("mailto:") + kFeedbackAddress); }
 
-void TConfigDialog::ShowError(const std::string& text) const { shell_.MessageBox("Error", text, mb::Ok | mb::IconError); }
+void TConfigDialog::ShowError(const std::string& text) const {
+  shell_.MessageBox("Error", text, mb::Ok | mb::IconError);
+}
 
 }  // namespace sonvira

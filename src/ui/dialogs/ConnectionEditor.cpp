@@ -20,23 +20,21 @@ struct TFileType {
 };
 
 constexpr TFileType kFileTypes[] = {
-    {"other", TFileGroup::Other}, {"flac", TFileGroup::Audio}, {"pls", TFileGroup::Audio},
-    {"nsv", TFileGroup::Video},   {"au", TFileGroup::Audio},   {"s3m", TFileGroup::Audio},
-    {"wmv", TFileGroup::Video},   {"m2v", TFileGroup::Video},  {"wav", TFileGroup::Audio},
-    {"aif", TFileGroup::Audio},   {"aac", TFileGroup::Audio},  {"mp4", TFileGroup::Audio},
-    {"mp1", TFileGroup::Audio},   {"wma", TFileGroup::Audio},  {"voc", TFileGroup::Audio},
-    {"ogg", TFileGroup::Audio},   {"avi", TFileGroup::Video},  {"asf", TFileGroup::Video},
-    {"amf", TFileGroup::Audio},   {"mp2", TFileGroup::Audio},  {"cda", TFileGroup::Audio},
-    {"mid", TFileGroup::Audio},   {"mod", TFileGroup::Audio},  {"mpeg", TFileGroup::Video},
-    {"mp3", TFileGroup::Audio},   {"xm", TFileGroup::Audio},   {"rmi", TFileGroup::Audio},
-    {"mpg", TFileGroup::Video},
+    {"other", TFileGroup::Other}, {"flac", TFileGroup::Audio}, {"pls", TFileGroup::Audio}, {"nsv", TFileGroup::Video},
+    {"au", TFileGroup::Audio},    {"s3m", TFileGroup::Audio},  {"wmv", TFileGroup::Video}, {"m2v", TFileGroup::Video},
+    {"wav", TFileGroup::Audio},   {"aif", TFileGroup::Audio},  {"aac", TFileGroup::Audio}, {"mp4", TFileGroup::Audio},
+    {"mp1", TFileGroup::Audio},   {"wma", TFileGroup::Audio},  {"voc", TFileGroup::Audio}, {"ogg", TFileGroup::Audio},
+    {"avi", TFileGroup::Video},   {"asf", TFileGroup::Video},  {"amf", TFileGroup::Audio}, {"mp2", TFileGroup::Audio},
+    {"cda", TFileGroup::Audio},   {"mid", TFileGroup::Audio},  {"mod", TFileGroup::Audio}, {"mpeg", TFileGroup::Video},
+    {"mp3", TFileGroup::Audio},   {"xm", TFileGroup::Audio},   {"rmi", TFileGroup::Audio}, {"mpg", TFileGroup::Video},
 };
 
 constexpr int kFirstFieldTop = 19, kFieldStep = 24, kLabelDrop = 5, kPassiveTop = 192;
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 int TypeIndexOf(const std::string& name) {
@@ -72,7 +70,8 @@ const std::vector<TControlSpec>& TConnectionEditor::ConnectionControls() {
 }
 
 const std::vector<TControlSpec>& TConnectionEditor::UpdateControls() {
-  static const std::vector<TControlSpec> controls = {{TControlKind::Edit, "history"}, {TControlKind::Edit, "frequency"}};
+  static const std::vector<TControlSpec> controls = {{TControlKind::Edit, "history"},
+                                                     {TControlKind::Edit, "frequency"}};
   return controls;
 }
 
@@ -87,7 +86,8 @@ const std::vector<TControlSpec>& TConnectionEditor::FileOptionControls() {
 const std::vector<TControlSpec>& TConnectionEditor::FileTypeControls() {
   static const std::vector<TControlSpec> controls = [] {
     std::vector<TControlSpec> specs;
-    for (const TFileType& type : kFileTypes) specs.push_back({TControlKind::CheckBox, std::string("ext_") + type.Extension});
+    for (const TFileType& type : kFileTypes)
+      specs.push_back({TControlKind::CheckBox, std::string("ext_") + type.Extension});
     return specs;
   }();
   return controls;
@@ -153,13 +153,15 @@ void TConnectionEditor::LayOut() {
     for (std::size_t i = 0; i < fields.size(); ++i) {
       TConfigControl& control = Control(boxes_.Connection, fields[i]);
       control.SetVisible(true);
-      const int top = control.Kind() == TControlKind::CheckBox ? kPassiveTop : kFirstFieldTop + static_cast<int>(i) * kFieldStep;
+      const int top =
+          control.Kind() == TControlKind::CheckBox ? kPassiveTop : kFirstFieldTop + static_cast<int>(i) * kFieldStep;
       layout.Fields.push_back({fields[i], top, control.Kind() == TControlKind::CheckBox ? -1 : top + kLabelDrop});
     }
     Place(layout.Connection, kBoxesTop, height);
     // HTTP Post sends form fields: it has no output format to choose.
     const bool fileOptions = typeIndex_ != kHttpPost;
-    for (const char* name : {"file_html", "file_xml", "template"}) Control(boxes_.FileOptions, name).SetVisible(fileOptions);
+    for (const char* name : {"file_html", "file_xml", "template"})
+      Control(boxes_.FileOptions, name).SetVisible(fileOptions);
     if (fileOptions) {
       Place(layout.Update, Bottom(layout.Connection) + 3, kUpdateHeight);
       Place(layout.FileOptions, Bottom(layout.Update) + 4, kFileOptionsHeight);
@@ -218,9 +220,15 @@ void TConnectionEditor::CheckGroups(bool audio, bool video, bool other) {
   for (TConfigControl* control : boxes_.FileTypes.Controls()) {
     if (control->Kind() != TControlKind::CheckBox) continue;
     switch (GroupOf(control->Name())) {
-      case TFileGroup::Audio: control->SetChecked(audio); break;
-      case TFileGroup::Video: control->SetChecked(video); break;
-      case TFileGroup::Other: control->SetChecked(other); break;
+      case TFileGroup::Audio:
+        control->SetChecked(audio);
+        break;
+      case TFileGroup::Video:
+        control->SetChecked(video);
+        break;
+      case TFileGroup::Other:
+        control->SetChecked(other);
+        break;
     }
   }
 }

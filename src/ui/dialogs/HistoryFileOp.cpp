@@ -7,6 +7,9 @@ namespace sonvira {
 
 void CarryOut(const std::vector<THistoryFileOp>& operations) {
   for (const THistoryFileOp& operation : operations) {
+    // A connection without a name keeps its history under a name made from its settings, and
+    // "Connection.xml" may be another connection's.
+    if (operation.Name.empty()) continue;
     const std::string fileName = HistoryFileNameOf(operation.Name);
     if (!FileExists(fileName)) continue;
     if (operation.Kind == THistoryFileOp::TKind::Delete)

@@ -16,7 +16,8 @@ struct THistoryFileOp {
 };
 
 // In order: deletes the files that exist, and moves each file that exists to its new name
-// unless a file of that name is there. Failures are not reported.
+// unless a file of that name is there. A connection without a name has no file to follow.
+// Failures are not reported.
 void CarryOut(const std::vector<THistoryFileOp>& operations);
 
 }  // namespace sonvira

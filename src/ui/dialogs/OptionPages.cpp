@@ -3,9 +3,11 @@
 namespace sonvira {
 
 const std::vector<TControlSpec>& OptionsPageControls() {
-  static const std::vector<TControlSpec> controls = {
-      {TControlKind::CheckBox, "errors"}, {TControlKind::CheckBox, "icon"}, {TControlKind::CheckBox, "dialog"},
-      {TControlKind::CheckBox, "enabled"}, {TControlKind::Edit, "updatetime"}};
+  static const std::vector<TControlSpec> controls = {{TControlKind::CheckBox, "errors"},
+                                                     {TControlKind::CheckBox, "icon"},
+                                                     {TControlKind::CheckBox, "dialog"},
+                                                     {TControlKind::CheckBox, "enabled"},
+                                                     {TControlKind::Edit, "updatetime"}};
   return controls;
 }
 

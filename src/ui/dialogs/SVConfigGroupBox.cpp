@@ -14,7 +14,8 @@ namespace {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
@@ -36,7 +37,8 @@ std::string Without(std::string name, std::string_view part) {
 std::optional<std::string> HeldText(const xmlNode* element) {
   if (!element || !element->children || element->children->next) return std::nullopt;
   if (element->children->type != XML_TEXT_NODE) return std::nullopt;
-  return Utf8ToAnsi(reinterpret_cast<const char*>(element->children->content ? element->children->content : BAD_CAST ""));
+  return Utf8ToAnsi(
+      reinterpret_cast<const char*>(element->children->content ? element->children->content : BAD_CAST ""));
 }
 
 std::optional<std::string> HeldNonEmptyText(const xmlNode* element) {
@@ -124,7 +126,8 @@ void TSVConfigGroupBox::LoadControl(TConfigControl& control) {
       const std::optional<std::string> text = HeldNonEmptyText(FirstChildElement(file, name));
       if (!text) return;
       const std::vector<std::string> items = control.Items();
-      const auto item = std::find_if(items.begin(), items.end(), [&](const std::string& i) { return EqualNoCase(i, *text); });
+      const auto item =
+          std::find_if(items.begin(), items.end(), [&](const std::string& i) { return EqualNoCase(i, *text); });
       if (item != items.end()) control.SetItemIndex(static_cast<int>(item - items.begin()));
       return;
     }
@@ -166,7 +169,8 @@ void TSVConfigGroupBox::SaveControls(xmlNode* target) const {
           if (xmlNode* file = FileElement(target, "html")) {
             const std::vector<std::string> items = control->Items();
             const int index = control->ItemIndex();
-            AddText(file, name, index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)] : "");
+            AddText(file, name,
+                    index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)] : "");
           }
         }
         break;

@@ -29,7 +29,8 @@ void TTiedostot::Scan() {
   // Folders are left out: only a file can be a template.
   for (const std::string& name : ListFiles(dir_, "*" + ext_)) {
     const std::size_t at = name.find(ext_);
-    files_.push_back((at == std::string::npos ? std::string() : name.substr(0, at)) + "=" + (inclDir_ ? dir_ : "") + name);
+    files_.push_back((at == std::string::npos ? std::string() : name.substr(0, at)) + "=" + (inclDir_ ? dir_ : "") +
+                     name);
   }
 }
 

@@ -1,7 +1,5 @@
 // The configuration dialog without its window, over an options file in a player folder of its
 // own: what it shows, what "Apply" writes, and when the history files change.
-#include "ui/dialogs/ConfigDialog.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "support/MemoryControl.h"
 #include "support/MessageRecorder.h"
 #include "support/XmlFixture.h"
+#include "ui/dialogs/ConfigDialog.h"
 #include "ui/dialogs/OptionPages.h"
 
 namespace sonvira {
@@ -38,7 +37,9 @@ std::string ReadAll(const std::filesystem::path& path) {
 std::string Ftp(const std::string& name, const std::string& password = "secret") {
   return "<connection><method>FTP</method><name>" + name +
          "</name><host>ftp.example.org</host><port>21</port><passive>false</passive><username>me</username>"
-         "<password>" + password + "</password><folder>/www</folder><filename>index.html</filename>"
+         "<password>" +
+         password +
+         "</password><folder>/www</folder><filename>index.html</filename>"
          "<file format=\"html\"><template>default.html</template></file><history>10</history><frequency/>"
          "<extensions><extension name=\"other\">false</extension><extension name=\"mp3\">true</extension>"
          "<extension name=\"ogg\">true</extension></extensions></connection>";
@@ -89,7 +90,8 @@ class ConfigDialogTest : public test::TOptionsFixture {
     const TXmlDtd dtd = ReadDtdFile(test::SourceFileName("dist/Plugins/Sonvira/dtd/sonvira.dtd"));
     std::vector<std::string> problems;
     if (DocumentPublicId(document.get()) != kOptionsPublicId) problems.push_back("public id");
-    ValidateWithDtd(document.get(), dtd.get(), [&](const TXmlProblem& problem) { problems.push_back(problem.Message); });
+    ValidateWithDtd(document.get(), dtd.get(),
+                    [&](const TXmlProblem& problem) { problems.push_back(problem.Message); });
     return problems;
   }
 
@@ -150,7 +152,8 @@ TEST_F(ConfigDialogTest, ListsEveryConnectionWithItsTypesIcon) {
                    "<connection><method>HTTP Post</method><name>web</name></connection>");
   Open();
   std::string rows;
-  for (const TConnectionRow& row : dialog->Rows()) rows += row.Method + "/" + row.Name + "/" + std::to_string(row.Icon) + " ";
+  for (const TConnectionRow& row : dialog->Rows())
+    rows += row.Method + "/" + row.Name + "/" + std::to_string(row.Icon) + " ";
   EXPECT_EQ(rows, "FTP/up/1 Local Save//2 Gopher/odd/-1 HTTP Post/web/0 ");
   EXPECT_FALSE(dialog->CanEditOrRemove());
   dialog->Select(3);
@@ -170,7 +173,7 @@ TEST_F(ConfigDialogTest, ARowsTipListsItsSettingsWithThePasswordHidden) {
             "Method: FTP\r\nName: up\r\nHost: ftp.example.org\r\nPort: 21\r\nPassive: false\r\nUsername: me\r\n"
             "Password: ********\r\nFolder: /www\r\nFilename: index.html\r\nHistory: 10\r\n"
             "File types:\r\nmp3, ogg");
-  EXPECT_EQ(dialog->RowTip(1).find("Password"), std::string::npos);  // empty: not listed
+  EXPECT_EQ(dialog->RowTip(1).find("Password"), std::string::npos);     // empty: not listed
   EXPECT_EQ(dialog->RowTip(2), "Method: Local Save\r\nName: one\r\n");  // a single type: no block
 }
 
@@ -179,13 +182,15 @@ TEST_F(ConfigDialogTest, ApplyWritesTheOptionsAgainAfterTheConnections) {
                "<Sonvira><Options><errors>0</errors><icon>TRUE</icon><dialog>1</dialog><enabled>true</enabled>"
                "<updatetime>abc</updatetime><image>huge</image><amazon_id>key</amazon_id><unknown>x</unknown>"
                "<proxy><address>proxy.lan</address><username>u</username><password>p w</password><port/></proxy>"
-               "</Options>\n<Connections>" + Ftp("up") + "</Connections></Sonvira>");
+               "</Options>\n<Connections>" +
+               Ftp("up") + "</Connections></Sonvira>");
   Open();
   ASSERT_TRUE(dialog->Apply());
-  EXPECT_EQ(Saved("Options"),
-            "<Options><errors>false</errors><icon>true</icon><dialog>true</dialog><enabled>true</enabled>"
-            "<updatetime>abc</updatetime><amazon_id>key</amazon_id>"
-            "<proxy><address>proxy.lan</address><username>u</username><password>p w</password><port/></proxy></Options>");
+  EXPECT_EQ(
+      Saved("Options"),
+      "<Options><errors>false</errors><icon>true</icon><dialog>true</dialog><enabled>true</enabled>"
+      "<updatetime>abc</updatetime><amazon_id>key</amazon_id>"
+      "<proxy><address>proxy.lan</address><username>u</username><password>p w</password><port/></proxy></Options>");
   const TXmlDocument document = ReadXmlFile(WindowsName(OptionsPath()));
   const xmlNode* root = xmlDocGetRootElement(document.get());
   EXPECT_EQ(NextSiblingElement(FirstChildElement(root, "Options")), nullptr);  // last
@@ -226,26 +231,58 @@ TEST_F(ConfigDialogTest, HistoryFilesChangeOnlyWhenApplySavesTheConnections) {
     std::string connections;  // the names saved, in order
     std::vector<std::string> histories;
   };
-  const std::vector<std::string> untouched = {"a.xml:a", "b.xml:b", "c.xml:c"};
+  const std::vector<std::string> untouched = {"Connection.xml:Connection", "a.xml:a", "b.xml:b", "c.xml:c"};
+  // The fourth connection has no name: the names end in a blank.
   const TCase cases[] = {
-      {"remove, cancel", [](ConfigDialogTest& t) { t.Remove(0); }, false, "a b c", untouched},
-      {"remove, apply", [](ConfigDialogTest& t) { t.Remove(0); }, true, "b c", {"b.xml:b", "c.xml:c"}},
-      {"remove answered no", [](ConfigDialogTest& t) { t.Remove(0, id::No); }, true, "a b c", untouched},
-      {"rename, cancel", [](ConfigDialogTest& t) { t.Rename(0, "z"); }, false, "a b c", untouched},
-      {"rename, apply", [](ConfigDialogTest& t) { t.Rename(0, "z"); }, true, "z b c", {"b.xml:b", "c.xml:c", "z.xml:a"}},
-      {"rename declined", [](ConfigDialogTest& t) { t.Rename(0, "z", false); }, true, "a b c", untouched},
-      {"rename onto an existing file", [](ConfigDialogTest& t) { t.Rename(0, "b"); }, true, "b b c", untouched},
+      {"remove, cancel", [](ConfigDialogTest& t) { t.Remove(0); }, false, "a b c ", untouched},
+      {"remove, apply",
+       [](ConfigDialogTest& t) { t.Remove(0); },
+       true,
+       "b c ",
+       {"Connection.xml:Connection", "b.xml:b", "c.xml:c"}},
+      {"remove answered no", [](ConfigDialogTest& t) { t.Remove(0, id::No); }, true, "a b c ", untouched},
+      {"rename, cancel", [](ConfigDialogTest& t) { t.Rename(0, "z"); }, false, "a b c ", untouched},
+      {"rename, apply",
+       [](ConfigDialogTest& t) { t.Rename(0, "z"); },
+       true,
+       "z b c ",
+       {"Connection.xml:Connection", "b.xml:b", "c.xml:c", "z.xml:a"}},
+      {"rename declined", [](ConfigDialogTest& t) { t.Rename(0, "z", false); }, true, "a b c ", untouched},
+      {"rename onto an existing file", [](ConfigDialogTest& t) { t.Rename(0, "b"); }, true, "b b c ", untouched},
       // In the user's order: the file moved to "d" is the one removed under that name.
-      {"rename then remove", [](ConfigDialogTest& t) { t.Rename(0, "d"); t.Remove(0); }, true, "b c",
-       {"b.xml:b", "c.xml:c"}},
+      {"rename then remove",
+       [](ConfigDialogTest& t) {
+         t.Rename(0, "d");
+         t.Remove(0);
+       },
+       true,
+       "b c ",
+       {"Connection.xml:Connection", "b.xml:b", "c.xml:c"}},
       {"remove then rename another to its name",
-       [](ConfigDialogTest& t) { t.Remove(0); t.Rename(1, "a"); }, true, "b a", {"a.xml:c", "b.xml:b"}},
-      {"rename without a history", [](ConfigDialogTest& t) { t.Rename(2, "e"); std::filesystem::remove(t.HistoryPath("c")); },
-       true, "a b e", {"a.xml:a", "b.xml:b"}},
+       [](ConfigDialogTest& t) {
+         t.Remove(0);
+         t.Rename(1, "a");
+       },
+       true,
+       "b a ",
+       {"Connection.xml:Connection", "a.xml:c", "b.xml:b"}},
+      {"remove a connection without a name",
+       [](ConfigDialogTest& t) { t.Remove(3); },
+       true,
+       "a b c",
+       {"Connection.xml:Connection", "a.xml:a", "b.xml:b", "c.xml:c"}},
+      {"rename without a history",
+       [](ConfigDialogTest& t) {
+         t.Rename(2, "e");
+         std::filesystem::remove(t.HistoryPath("c"));
+       },
+       true,
+       "a b e ",
+       {"Connection.xml:Connection", "a.xml:a", "b.xml:b"}},
   };
   for (const TCase& test : cases) {
-    WriteConnections(Ftp("a") + Ftp("b") + Ftp("c"));
-    for (const char* name : {"a", "b", "c"}) WriteHistory(name);
+    WriteConnections(Ftp("a") + Ftp("b") + Ftp("c") + "<connection><method>FTP</method><name/></connection>");
+    for (const char* name : {"a", "b", "c", "Connection"}) WriteHistory(name);
     const std::string before = ReadOptions();
     Open();
     test.edit(*this);
@@ -258,8 +295,8 @@ TEST_F(ConfigDialogTest, HistoryFilesChangeOnlyWhenApplySavesTheConnections) {
     }
     std::string names;
     const TXmlDocument document = ReadXmlFile(WindowsName(OptionsPath()));
-    for (const xmlNode* c = FirstChildElement(FirstChildElement(xmlDocGetRootElement(document.get()), "Connections")); c;
-         c = NextSiblingElement(c))
+    for (const xmlNode* c = FirstChildElement(FirstChildElement(xmlDocGetRootElement(document.get()), "Connections"));
+         c; c = NextSiblingElement(c))
       names += (names.empty() ? "" : " ") + TextContent(FirstChildElement(c, "name"));
     EXPECT_EQ(names, test.connections) << test.what;
     EXPECT_EQ(Histories(), test.histories) << test.what;

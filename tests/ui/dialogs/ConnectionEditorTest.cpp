@@ -1,7 +1,5 @@
 // The connection editor without its window: layout per type, the checks on "Accept", the file
 // type buttons and the connection elements it writes.
-#include "ui/dialogs/ConnectionEditor.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TempFolder.h"
 #include "support/XmlFixture.h"
+#include "ui/dialogs/ConnectionEditor.h"
 
 namespace sonvira {
 namespace {
@@ -22,7 +21,8 @@ using test::XmlText;
 std::string Extensions(const std::string& mp3 = "false") {
   std::string list = "<extensions>";
   for (const TControlSpec& spec : TConnectionEditor::FileTypeControls())
-    list += "<extension name=\"" + spec.Name.substr(4) + "\">" + (spec.Name == "ext_mp3" ? mp3 : "false") + "</extension>";
+    list +=
+        "<extension name=\"" + spec.Name.substr(4) + "\">" + (spec.Name == "ext_mp3" ? mp3 : "false") + "</extension>";
   return list + "</extensions>";
 }
 
@@ -80,8 +80,9 @@ TEST_F(ConnectionEditorTest, EachTypeShowsItsFieldsInItsPlaces) {
   const std::pair<int, std::string> cases[] = {
       {0, "||C- U- F- T- |91 96 161"},
       {1, "HTTP Post Connection|name@19/24 url@43/48 extra@67/72 |C92+130 U226+72 F- T301+150 |456 461 526"},
-      {2, "FTP Connection|name@19/24 host@43/48 port@67/72 folder@91/96 filename@115/120 username@139/144 "
-          "password@163/168 passive@192/-1 |C92+220 U315+72 F391+72 T466+150 |621 626 691"},
+      {2,
+       "FTP Connection|name@19/24 host@43/48 port@67/72 folder@91/96 filename@115/120 username@139/144 "
+       "password@163/168 passive@192/-1 |C92+220 U315+72 F391+72 T466+150 |621 626 691"},
       {3, "Local save|name@19/24 path@43/48 filename@67/72 |C92+100 U195+72 F271+72 T346+150 |501 506 571"},
   };
   for (const auto& [type, layout] : cases) {
@@ -131,7 +132,8 @@ TEST_F(ConnectionEditorTest, AcceptingChecksTypeThenNameThenItsCharacters) {
       {3, "a:b*c", "", TEditorFocus::None},
       {3, "Radio – ä", "", TEditorFocus::None},
   };
-  for (const char c : std::string(";=+<>|\"[]\\/'")) cases.push_back({2, std::string("up") + c + "load", illegal, TEditorFocus::Name});
+  for (const char c : std::string(";=+<>|\"[]\\/'"))
+    cases.push_back({2, std::string("up") + c + "load", illegal, TEditorFocus::Name});
   for (const TCase& test : cases) {
     shell.boxes.clear();
     editor->ChooseType(test.type);
@@ -150,8 +152,9 @@ TEST_F(ConnectionEditorTest, TheFileTypeButtonsCheckTheirGroups) {
     std::string checked;  // the checked extensions, in box order
   };
   const TCase cases[] = {
-      {&TConnectionEditor::CheckAll, "other flac pls nsv au s3m wmv m2v wav aif aac mp4 mp1 wma voc ogg avi asf amf mp2 "
-                                     "cda mid mod mpeg mp3 xm rmi mpg "},
+      {&TConnectionEditor::CheckAll,
+       "other flac pls nsv au s3m wmv m2v wav aif aac mp4 mp1 wma voc ogg avi asf amf mp2 "
+       "cda mid mod mpeg mp3 xm rmi mpg "},
       {&TConnectionEditor::CheckNone, ""},
       {&TConnectionEditor::CheckAudioOnly,
        "flac pls au s3m wav aif aac mp4 mp1 wma voc ogg amf mp2 cda mid mod mp3 xm rmi "},
@@ -172,10 +175,11 @@ TEST_F(ConnectionEditorTest, ANewConnectionHoldsTheElementsOfItsType) {
   EXPECT_EQ(editor->TypeIndex(), 2);
   controls["name"].SetText("up & away");
   EXPECT_TRUE(editor->Accept());
-  EXPECT_EQ(AppendNew(), "<connection><method>FTP</method><name>up &amp; away</name><host/><port>21</port>"
-                         "<passive>false</passive><username/><password/><folder/><filename/>"
-                         "<file format=\"html\"><template/></file><history/><frequency/>" +
-                             Extensions() + "</connection>");
+  EXPECT_EQ(AppendNew(),
+            "<connection><method>FTP</method><name>up &amp; away</name><host/><port>21</port>"
+            "<passive>false</passive><username/><password/><folder/><filename/>"
+            "<file format=\"html\"><template/></file><history/><frequency/>" +
+                Extensions() + "</connection>");
 
   Remake();
   editor->StartNew("HTTP Post");
@@ -183,9 +187,10 @@ TEST_F(ConnectionEditorTest, ANewConnectionHoldsTheElementsOfItsType) {
   controls["url"].SetText("http://example.org/post");
   controls["path"].SetText("typed before, hidden");
   controls["ext_mp3"].SetChecked(true);
-  EXPECT_EQ(AppendNew(), "<connection><method>HTTP Post</method><name>web</name><url>http://example.org/post</url>"
-                         "<extra/><history/><frequency/>" +
-                             Extensions("true") + "</connection>");
+  EXPECT_EQ(AppendNew(),
+            "<connection><method>HTTP Post</method><name>web</name><url>http://example.org/post</url>"
+            "<extra/><history/><frequency/>" +
+                Extensions("true") + "</connection>");
 
   Remake();
   editor->StartNew("Local Save");
@@ -196,10 +201,11 @@ TEST_F(ConnectionEditorTest, ANewConnectionHoldsTheElementsOfItsType) {
   controls["xsl"].SetText("sonvira.xsl");
   controls["history"].SetText("20");
   controls["frequency"].SetText("2");
-  EXPECT_EQ(AppendNew(), "<connection><method>Local Save</method><name>page</name><path>C:\\www</path>"
-                         "<filename>index.xml</filename><file format=\"xml\"><xsl>sonvira.xsl</xsl></file>"
-                         "<history>20</history><frequency>2</frequency>" +
-                             Extensions() + "</connection>");
+  EXPECT_EQ(AppendNew(),
+            "<connection><method>Local Save</method><name>page</name><path>C:\\www</path>"
+            "<filename>index.xml</filename><file format=\"xml\"><xsl>sonvira.xsl</xsl></file>"
+            "<history>20</history><frequency>2</frequency>" +
+                Extensions() + "</connection>");
 }
 
 TEST_F(ConnectionEditorTest, NewConnectionsOfEveryTypeMatchTheShippedDtd) {

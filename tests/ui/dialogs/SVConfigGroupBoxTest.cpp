@@ -1,11 +1,10 @@
 // Settings boxes shown from and stored into XML elements by their controls' names.
-#include "ui/dialogs/SVConfigGroupBox.h"
-
 #include <gtest/gtest.h>
 
 #include "support/MemoryControl.h"
-#include "ui/dialogs/OptionPages.h"
 #include "support/XmlFixture.h"
+#include "ui/dialogs/OptionPages.h"
+#include "ui/dialogs/SVConfigGroupBox.h"
 
 namespace sonvira {
 namespace {
@@ -75,7 +74,8 @@ class TOptionPages {
     for (const char* name : {"errors", "icon", "dialog", "enabled"}) shown += controls[name].Checked() ? "1" : "0";
     for (const char* name : {"image_small", "image_medium", "image_large"})
       if (controls[name].Checked()) shown += std::string(" ") + name;
-    for (const char* name : {"updatetime", "amazon_id", "proxy_address", "proxy_username", "proxy_password", "proxy_port"})
+    for (const char* name :
+         {"updatetime", "amazon_id", "proxy_address", "proxy_username", "proxy_password", "proxy_port"})
       shown += " " + controls[name].Text();
     return shown;
   }

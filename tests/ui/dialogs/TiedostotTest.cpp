@@ -1,12 +1,11 @@
 // Listing the templates of a folder by their extension.
-#include "ui/dialogs/Tiedostot.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "support/TempFolder.h"
+#include "ui/dialogs/Tiedostot.h"
 
 namespace sonvira {
 namespace {
