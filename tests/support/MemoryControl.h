@@ -15,7 +15,6 @@ class TMemoryControl : public TConfigControl {
 
   TControlKind Kind() const override { return spec_.Kind; }
   const std::string& Name() const override { return spec_.Name; }
-  bool Masked() const { return spec_.Masked; }
   bool Visible() const override { return visible_; }
   void SetVisible(bool visible) override { visible_ = visible; }
   std::string Text() const override { return text_; }

@@ -74,9 +74,6 @@ class TConfigDialog {
   // error box, when the file could not be written: the old file and the history files stay.
   bool Apply();
 
-  const std::vector<THistoryFileOp>& PendingFileOps() const { return pending_; }
-  const xmlDoc* Document() const { return document_.get(); }
-
   void OpenWebPage() const;
   void WriteFeedback() const;
 

@@ -11,8 +11,6 @@ struct THistoryFileOp {
   TKind Kind;
   std::string Name;     // the connection whose file it is
   std::string NewName;  // Move: the connection's new name
-
-  bool operator==(const THistoryFileOp&) const = default;
 };
 
 // In order: deletes the files that exist, and moves each file that exists to its new name

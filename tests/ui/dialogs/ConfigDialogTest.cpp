@@ -14,6 +14,8 @@
 #include "support/MemoryControl.h"
 #include "support/MessageRecorder.h"
 #include "support/XmlFixture.h"
+#include "ui/Browser.h"
+#include "ui/UpdateCheck.h"
 #include "ui/dialogs/ConfigDialog.h"
 #include "ui/dialogs/OptionPages.h"
 
@@ -349,6 +351,14 @@ TEST_F(ConfigDialogTest, ADocumentOfAnotherRootGetsASonviraRoot) {
 TEST_F(ConfigDialogTest, TheLinksOpenTheWebPageAndANewMail) {
   CreateDefaultOptions();
   Open();
+  std::string started;
+  const TBrowserLauncher launcher{
+      [] { return std::string("browse.exe %1"); },
+      [&](const std::string& program, const std::string& parameters) { started = program + " " + parameters; }};
+  SetBrowserLauncher(&launcher);
+  dialog->OpenWebPage();
+  SetBrowserLauncher(nullptr);
+  EXPECT_EQ(started, std::string("browse.exe ") + kHomePageAddress);
   dialog->WriteFeedback();
   EXPECT_EQ(shell.opened, std::vector<std::string>{std::string("mailto:") + TConfigDialog::kFeedbackAddress});
 }
