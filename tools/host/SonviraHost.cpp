@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/xml/Xml.h"
+#include "platform/CodePage.h"
 #include "platform/EventLoop.h"
 #include "platform/HostPaths.h"
 #include "player/WinampMessages.h"
@@ -26,6 +27,7 @@ using namespace sonvira;
 namespace {
 
 // The core's names are Windows-style; the POSIX layer reads Unix paths as Wine shows them.
+// In UTF-8, as the options file holds them; the core takes them in the 8-bit code page.
 std::string WindowsName(const fs::path& path) {
   std::string name = "Z:" + fs::absolute(path).lexically_normal().string();
   for (char& c : name)
@@ -213,7 +215,9 @@ class TScriptRunner {
 int Usage() {
   std::fprintf(stderr,
                "usage: sonvira-host                 play the demo in ./demo\n"
-               "       sonvira-host --host DIR --play FILE... [--script \"play;wait 3;next;stop;update All;quit\"]\n");
+               "       sonvira-host --host DIR --play FILE... [--script \"play;wait 3;next;stop;update All;quit\"]\n"
+               "                    [--code-page NAME]  the 8-bit code page of the texts (e.g. windows-1252);\n"
+               "                                        default: the one Windows uses for the locale's language\n");
   return 2;
 }
 
@@ -234,6 +238,11 @@ int main(int argc, char** argv) {
         host = argv[++i];
       } else if (arg == "--script" && i + 1 < argc) {
         script = argv[++i];
+      } else if (arg == "--code-page" && i + 1 < argc) {
+        if (!SetAnsiCodePage(argv[++i])) {
+          std::fprintf(stderr, "sonvira-host: unknown code page \"%s\"\n", argv[i]);
+          return 2;
+        }
       } else if (arg == "--play") {
         while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) files.emplace_back(argv[++i]);
       } else {
@@ -243,10 +252,11 @@ int main(int argc, char** argv) {
     if (host.empty() || files.empty()) return Usage();
   }
 
-  OverrideHostExecutablePath(WindowsName(host / "winamp.exe"));
+  OverrideHostExecutablePath(Utf8ToAnsi(WindowsName(host / "winamp.exe")));
   TSimScript playlist;
   for (const fs::path& file : files)
-    playlist.Playlist.push_back({.FileName = WindowsName(file), .Title = file.stem().string(), .Length = 1, .Bitrate = 128});
+    playlist.Playlist.push_back(
+        {.FileName = Utf8ToAnsi(WindowsName(file)), .Title = Utf8ToAnsi(file.stem().string()), .Length = 1, .Bitrate = 128});
   TSimPlayer player(playlist);
 
   TEventLoop loop;
@@ -265,7 +275,7 @@ int main(int argc, char** argv) {
     if (playState == 0) {
       currentSong = "the stopped player";
     } else {
-      currentSong = "\"" + song.Title + "\"" + (song.Artist.empty() ? "" : " by " + song.Artist);
+      currentSong = "\"" + AnsiToUtf8(song.Title) + "\"" + (song.Artist.empty() ? "" : " by " + AnsiToUtf8(song.Artist));
     }
   };
   TPlugin plugin(loop, view, std::move(setup));
