@@ -99,6 +99,10 @@ std::string FreeBadName(const std::string& fileName) {
 
 }  // namespace
 
+std::string HistoryFileNameOf(const std::string& name) {
+  return HostFolder() + "Plugins\\Sonvira\\connections\\" + HistoryFileTitle(name) + ".xml";
+}
+
 TConnection::TConnection(TConnectionParts parts)
     : parts_(std::move(parts)), configDocument_(xmlNewDoc(BAD_CAST "1.0")) {}
 
@@ -119,7 +123,7 @@ void TConnection::LoadConfig(const xmlNode* connection) {
     name_ = DefaultName(connection);
     Shell().MessageBox("Config error", "Missing name in config.\r\nUsing default name.", mb::Ok);
   }
-  historyFileName_ = HostFolder() + "Plugins\\Sonvira\\connections\\" + HistoryFileTitle(name_) + ".xml";
+  historyFileName_ = HistoryFileNameOf(name_);
 
   ChooseBuilderAndTransferrer();
 

@@ -17,6 +17,10 @@
 
 namespace sonvira {
 
+// The song history file of the connection of that name: the player's folder +
+// "Plugins\Sonvira\connections\" + the name without what a file name cannot hold + ".xml".
+std::string HistoryFileNameOf(const std::string& name);
+
 class TConnection {
  public:
   explicit TConnection(TConnectionParts parts = {});
