@@ -1,7 +1,7 @@
 // The library's only export and the plug-in record it returns.
 #include <cstddef>
 
-#include "win32/PluginRecord.h"
+#include "dll/PluginRecord.h"
 
 namespace sonvira {
 
