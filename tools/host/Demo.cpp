@@ -83,8 +83,16 @@ std::string PlayerName(const fs::path& path) { return PlayerFileName(path.string
 
 std::vector<fs::path> PrepareDemo(const fs::path& demo, const fs::path& layout) {
   const fs::path plugins = demo / "Plugins" / "Sonvira";
-  fs::create_directories(plugins);
-  fs::copy(layout, plugins, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  // File by file: copying a folder onto one that exists fails with MinGW's library.
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(layout)) {
+    const fs::path target = plugins / fs::relative(entry.path(), layout);
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+    } else {
+      fs::create_directories(target.parent_path());
+      fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+    }
+  }
   fs::create_directories(demo / "out");
   fs::copy_file(plugins / "templates" / "_default.jpg", demo / "out" / "_default.jpg", fs::copy_options::overwrite_existing);
   std::ofstream(plugins / "config" / "sonvira.xml", std::ios::binary)

@@ -20,6 +20,19 @@ std::string Place(int x, int y, int width, int height) {
          std::to_string(height);
 }
 
+// A static control's text as it shows: unless told otherwise, "&&" shows one "&" and a single
+// "&" underlines the next letter instead of showing.
+std::string ShownText(HWND control, const std::string& className) {
+  const std::string text = Text(control);
+  if (className != "Static" || (GetWindowLongA(control, GWL_STYLE) & SS_NOPREFIX)) return text;
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && ++i == text.size()) break;
+    shown += text[i];
+  }
+  return shown;
+}
+
 BOOL CALLBACK AddControl(HWND control, LPARAM lines) {
   if (!IsWindowVisible(control)) return TRUE;
   char className[128] = {};
@@ -28,7 +41,7 @@ BOOL CALLBACK AddControl(HWND control, LPARAM lines) {
   GetWindowRect(control, &rect);
   MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
   reinterpret_cast<std::vector<std::string>*>(lines)->push_back(
-      std::string("control: ") + className + " \"" + Text(control) + "\" at " +
+      std::string("control: ") + className + " \"" + ShownText(control, className) + "\" at " +
       Place(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
   return TRUE;
 }

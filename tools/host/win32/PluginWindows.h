@@ -11,7 +11,8 @@ namespace sonvira {
 // "work area: LEFT TOP RIGHT BOTTOM"
 std::string WorkAreaLine();
 // "window: CAPTION at X,Y size W x H client X,Y size W x H", then per control
-// "control: CLASS "TEXT" at X,Y size W x H" (client coordinates), for the shown ones.
+// "control: CLASS "TEXT" at X,Y size W x H" (client coordinates, the text as it shows), for the
+// shown ones.
 std::vector<std::string> WindowLines(const std::vector<HWND>& windows);
 // The popup menu window of this thread that is shown, null when none is.
 HWND ShownMenuWindow();
