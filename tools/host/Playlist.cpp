@@ -44,12 +44,13 @@ std::string Stem(const std::string& name) {
 }  // namespace
 
 std::string PlayerFileName(const std::string& path) {
-  if (IsAddress(path) || IsWindowsName(path)) return path;
+  if (IsAddress(path)) return path;
 #ifdef _WIN32
   char full[MAX_PATH * 4];
   const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
   return length > 0 && length < sizeof full ? std::string(full, length) : path;
 #else
+  if (IsWindowsName(path)) return path;
   std::string name = "Z:" + fs::absolute(path).lexically_normal().string();
   for (char& c : name)
     if (c == '/') c = '\\';
