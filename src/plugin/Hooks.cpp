@@ -1,5 +1,8 @@
 #include "plugin/Hooks.h"
 
+#include <exception>
+
+#include "logging/Logging.h"
 #include "plugin/WinAmp.h"
 #include "plugin/WinampMessages.h"
 
@@ -31,21 +34,40 @@ THooks::THooks(TWinAmp& watcher, WindowHandle mainWindow, WindowHandle playlistW
     });
 }
 
+namespace {
+
+void Unhook(WindowHandle window, const char* name) noexcept {
+  if (window == 0 || RestoreWindowProcedure(window)) return;
+  try {
+    LogInfo(std::string("The ") + name +
+             " window was subclassed after us: our hook stays in its chain and passes every message on");
+  } catch (...) {
+    // Unhooking goes on without its log line.
+  }
+}
+
+}  // namespace
+
 THooks::~THooks() {
-  if (playlistWindow_ != 0) RestoreWindowProcedure(playlistWindow_);
-  if (mainWindow_ != 0) RestoreWindowProcedure(mainWindow_);
+  Unhook(playlistWindow_, "playlist editor");
+  Unhook(mainWindow_, "player's main");
 }
 
 void THooks::Act(THookAction action) {
-  switch (action) {
-    case THookAction::StartCheck:
-      watcher_.StartCheckTimer();
-      break;
-    case THookAction::StopFirst:
-      watcher_.SendStopCommand();
-      break;
-    case THookAction::None:
-      break;
+  // Whatever goes wrong here, the player's own procedure still gets its message.
+  try {
+    switch (action) {
+      case THookAction::StartCheck:
+        watcher_.StartCheckTimer();
+        break;
+      case THookAction::StopFirst:
+        watcher_.SendStopCommand();
+        break;
+      case THookAction::None:
+        break;
+    }
+  } catch (const std::exception& error) {
+    LogError(std::string("Window hook: ") + error.what());
   }
 }
 

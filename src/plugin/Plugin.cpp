@@ -30,7 +30,13 @@ TPlugin::TPlugin(TScheduler& scheduler, TSongWindowView& view, TPluginSetup setu
   if (!setup_.SongWindow.Configure) setup_.SongWindow.Configure = [this] { Config(); };
 }
 
-TPlugin::~TPlugin() { Quit(); }
+TPlugin::~TPlugin() {
+  try {
+    Quit();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Sonvira: quit: %s\n", error.what());
+  }
+}
 
 int TPlugin::Init(WindowHandle mainWindow) {
   watcher_ = &GetWinAmp(scheduler_);
@@ -64,6 +70,12 @@ void TPlugin::Config() {
 }
 
 void TPlugin::Quit() {
+  // The player's windows get their procedures back whatever fails before: the library may be
+  // unloaded right after quit.
+  struct TUnhook {
+    std::unique_ptr<THooks>& hooks;
+    ~TUnhook() { hooks.reset(); }
+  } unhook{hooks_};
   if (songWindow_) {
     songWindow_->FinishAll();
     songWindow_->RemoveTrayIcon();
@@ -74,7 +86,6 @@ void TPlugin::Quit() {
     DestroyWinAmp();
     watcher_ = nullptr;
   }
-  hooks_.reset();
 }
 
 }  // namespace sonvira
