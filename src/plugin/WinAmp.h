@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "SonviraVersion.h"
 #include "images/AmazonImage.h"
 #include "platform/Scheduler.h"
 #include "platform/Window.h"
@@ -19,7 +20,7 @@ class TWinAmp {
   // The song window's SongChanged: play state, the record, whether the song changed.
   using TSongChanged = std::function<void(std::int32_t playState, const TSongInfo& song, bool changed)>;
 
-  static constexpr const char* SVVersion = "2.1.2";
+  static constexpr const char* SVVersion = SONVIRA_VERSION;
 
   // Creates the empty record, then loads the options; no timer runs yet.
   explicit TWinAmp(TScheduler& scheduler);
