@@ -16,8 +16,8 @@
 
 #include "platform/HostPaths.h"
 #include "platform/ManualScheduler.h"
+#include "player/WinampMessages.h"
 #include "plugin/Plugin.h"
-#include "plugin/WinampMessages.h"
 #include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"
 #include "support/Jpeg.h"

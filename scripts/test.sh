@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Every test: installs what is missing, builds natively (plain, with ASan+UBSan and with
-# ThreadSanitizer for the threaded parts) and for Windows, runs the native tests, a short fuzz run
-# of every target and the Windows test program under Wine.
+# Every test: checks that the folders of src/ keep their layers, installs what is missing, builds
+# natively (plain, with ASan+UBSan and with ThreadSanitizer for the threaded parts) and for
+# Windows, runs the native tests, a short fuzz run of every target and the Windows test program
+# under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${JOBS:-$(nproc)}
 
 step() { printf '\n=== %s\n' "$*"; }
+
+step "the folders of src/ in their layers"
+python3 scripts/check-layers.py
 
 step "dependencies"
 scripts/install-deps.sh

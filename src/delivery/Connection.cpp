@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "delivery/ConnectionSettings.h"
-#include "delivery/SongHistory.h"
-#include "delivery/XmlText.h"
+#include "history/SongHistory.h"
+#include "history/XmlText.h"
 #include "logging/Logging.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "delivery/InfoCreator.h"
 #include "delivery/ProxySettings.h"
 #include "delivery/Transferrer.h"
+#include "output/InfoCreator.h"
 
 namespace sonvira {
 

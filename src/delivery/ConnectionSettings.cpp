@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "delivery/XmlText.h"
+#include "history/XmlText.h"
 #include "lib/xml/Xml.h"
 
 namespace sonvira {

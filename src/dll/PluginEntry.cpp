@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "SonviraVersion.h"
+#include "Version.h"
 #include "dll/FormSongInfo.h"
 #include "dll/PluginRecord.h"
 #include "dll/RegistryBrowser.h"

@@ -3,7 +3,7 @@
 // the song history.
 #include <string>
 
-#include "delivery/InfoCreator.h"
+#include "output/InfoCreator.h"
 
 namespace sonvira {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The builder of HTTP Post connections: the song history as form fields, one per line.
-#include "delivery/InfoCreator.h"
+#include "output/InfoCreator.h"
 
 namespace sonvira {
 

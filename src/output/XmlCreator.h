@@ -3,7 +3,7 @@
 // the connection names a stylesheet.
 #include <string>
 
-#include "delivery/InfoCreator.h"
+#include "output/InfoCreator.h"
 
 namespace sonvira {
 

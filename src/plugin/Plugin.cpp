@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "logging/Logging.h"
-#include "plugin/WinampMessages.h"
+#include "player/WinampMessages.h"
 
 namespace sonvira {
 
@@ -53,10 +54,21 @@ int TPlugin::Init(WindowHandle mainWindow) {
     if (songWindow_) songWindow_->SongChanged(playState, song, changed);
   });
   playlistWindow_ = FindWindowByClass(PLAYLIST_WINDOW_CLASS);
-  hooks_ = std::make_unique<THooks>(*watcher_, mainWindow, playlistWindow_);
+  hooks_ = std::make_unique<THooks>([this](THookAction action) { OnHook(action); }, mainWindow, playlistWindow_);
   libraryWindow_ = GetLibraryWindow(mainWindow);
   watcher_->SetLibraryWindow(libraryWindow_);
   return 0;
+}
+
+void TPlugin::OnHook(THookAction action) {
+  if (!watcher_) return;
+  // Whatever goes wrong here, the player's own procedure still gets its message.
+  try {
+    if (action == THookAction::StartCheck) watcher_->StartCheckTimer();
+    if (action == THookAction::StopFirst) watcher_->SendStopCommand();
+  } catch (const std::exception& error) {
+    LogError(std::string("Window hook: ") + error.what());
+  }
 }
 
 void TPlugin::Config() {
@@ -69,12 +81,32 @@ void TPlugin::Config() {
   if (songWindow_) songWindow_->ReloadConnections();
 }
 
+namespace {
+
+// Another plug-in that subclassed a window after us keeps its place in the chain.
+void Unhook(std::unique_ptr<THooks>& hooks) noexcept {
+  if (!hooks) return;
+  const THooks::TKept kept = hooks->Unhook();
+  hooks.reset();
+  try {
+    for (const auto& [window, name] : {std::pair{kept.MainWindow, "player's main"},
+                                       std::pair{kept.PlaylistWindow, "playlist editor"}})
+      if (window)
+        LogInfo(std::string("The ") + name +
+                " window was subclassed after us: our hook stays in its chain and passes every message on");
+  } catch (...) {
+    // Unhooked all the same, without the log line.
+  }
+}
+
+}  // namespace
+
 void TPlugin::Quit() {
   // The player's windows get their procedures back whatever fails before: the library may be
   // unloaded right after quit.
   struct TUnhook {
     std::unique_ptr<THooks>& hooks;
-    ~TUnhook() { hooks.reset(); }
+    ~TUnhook() { Unhook(hooks); }
   } unhook{hooks_};
   if (songWindow_) {
     songWindow_->FinishAll();

@@ -8,7 +8,7 @@
 
 #include "platform/Scheduler.h"
 #include "platform/Window.h"
-#include "plugin/Hooks.h"
+#include "player/Hooks.h"
 #include "plugin/WinAmp.h"
 #include "ui/SongWindow.h"
 #include "ui/SongWindowView.h"
@@ -52,6 +52,8 @@ class TPlugin {
   WindowHandle LibraryWindow() const { return libraryWindow_; }
 
  private:
+  void OnHook(THookAction action);
+
   TScheduler& scheduler_;
   TSongWindowView& view_;
   TPluginSetup setup_;

@@ -4,8 +4,8 @@
 
 #include "images/FolderImage.h"
 #include "logging/Logging.h"
-#include "plugin/OptionsFile.h"
-#include "plugin/WinampMessages.h"
+#include "options/OptionsFile.h"
+#include "player/WinampMessages.h"
 #include "songinfo/AmazonTag.h"
 #include "songinfo/TagChain.h"
 

@@ -6,11 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "SonviraVersion.h"
 #include "images/AmazonImage.h"
+#include "options/WatcherOptions.h"
 #include "platform/Scheduler.h"
 #include "platform/Window.h"
-#include "plugin/WatcherOptions.h"
 #include "songinfo/SongInfo.h"
 
 namespace sonvira {
@@ -19,8 +18,6 @@ class TWinAmp {
  public:
   // The song window's SongChanged: play state, the record, whether the song changed.
   using TSongChanged = std::function<void(std::int32_t playState, const TSongInfo& song, bool changed)>;
-
-  static constexpr const char* SVVersion = SONVIRA_VERSION;
 
   // Creates the empty record, then loads the options; no timer runs yet.
   explicit TWinAmp(TScheduler& scheduler);

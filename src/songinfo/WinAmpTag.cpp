@@ -5,8 +5,8 @@
 #include "logging/SVLogLayout.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "plugin/MediaLibrary.h"
-#include "plugin/WinampMessages.h"
+#include "player/MediaLibrary.h"
+#include "player/WinampMessages.h"
 
 namespace sonvira {
 

@@ -3,11 +3,11 @@
 #include <exception>
 #include <memory>
 
+#include "Version.h"
 #include "lib/jpeg/JpegDecompressor.h"
 #include "logging/Logging.h"
+#include "options/StartUpRead.h"
 #include "platform/HostPaths.h"
-#include "plugin/StartUpRead.h"
-#include "plugin/WinAmp.h"
 #include "ui/SongDisplay.h"
 
 namespace sonvira {
@@ -116,7 +116,7 @@ void TSongWindow::MenuClick(const std::string& entryName) {
   } else if (&entry == &menu_.Entry(TTrayMenu::DisablePlugin)) {
     ClickDisablePlugin();
   } else if (&entry == &menu_.Entry(TTrayMenu::CheckForUpdates)) {
-    CheckForUpdates(setup_.Fetch, ProxyOf(options_), TWinAmp::SVVersion);
+    CheckForUpdates(setup_.Fetch, ProxyOf(options_), SVVersion);
   } else if (&entry == &menu_.Entry(TTrayMenu::Hide)) {
     RemoveTrayIcon();
   } else if (entry.Items.empty()) {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "delivery/TransferWorker.h"
+#include "options/WatcherOptions.h"
 #include "platform/Window.h"
-#include "plugin/WatcherOptions.h"
 #include "ui/PostedPassView.h"
 #include "ui/SlideCycle.h"
 #include "ui/SongWindowView.h"

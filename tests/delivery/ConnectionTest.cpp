@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "delivery/Connection.h"
-#include "delivery/XmlText.h"
+#include "history/XmlText.h"
 #include "logging/Logging.h"
 #include "platform/CodePage.h"
 #include "platform/HostPaths.h"

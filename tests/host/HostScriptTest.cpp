@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/WinampMessages.h"
+#include "player/WinampMessages.h"
 
 namespace sonvira {
 namespace {

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "plugin/MediaLibrary.h"
-#include "plugin/WinampMessages.h"
+#include "player/MediaLibrary.h"
+#include "player/WinampMessages.h"
 #include "simplayer/SimPlayer.h"
 #include "support/TempFolder.h"
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "options/OptionsFixture.h"
 #include "platform/ManualScheduler.h"
-#include "plugin/OptionsFixture.h"
+#include "player/WinampMessages.h"
 #include "plugin/Plugin.h"
-#include "plugin/WinampMessages.h"
 #include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"
 

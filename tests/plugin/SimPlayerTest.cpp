@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "plugin/WinampMessages.h"
+#include "player/WinampMessages.h"
 
 namespace sonvira {
 namespace {

@@ -1,8 +1,8 @@
 // The song watcher against the simulated player on a manual clock.
 #include <gtest/gtest.h>
 
+#include "options/OptionsFixture.h"
 #include "platform/ManualScheduler.h"
-#include "plugin/OptionsFixture.h"
 #include "plugin/WinAmp.h"
 #include "simplayer/SimPlayer.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "host/win32/PluginLibrary.h"
-#include "plugin/WinampMessages.h"
+#include "player/WinampMessages.h"
 #include "simplayer/SimPlayer.h"
 #include "support/TempFolder.h"
 

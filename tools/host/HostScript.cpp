@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "plugin/WinampMessages.h"
+#include "player/WinampMessages.h"
 
 namespace sonvira {
 

@@ -16,6 +16,7 @@
 #include "lib/xml/Xml.h"
 #include "platform/EventLoop.h"
 #include "platform/HostPaths.h"
+#include "player/WinampMessages.h"
 #include "plugin/Plugin.h"
 #include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/Window.h"
-#include "plugin/MediaLibrary.h"
+#include "player/MediaLibrary.h"
 #include "simplayer/SimScript.h"
 
 namespace sonvira {

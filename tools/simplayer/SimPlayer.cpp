@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "plugin/WinampMessages.h"
+#include "player/WinampMessages.h"
 
 namespace sonvira {
 

@@ -1,8 +1,8 @@
-#include "plugin/ConnectionElements.h"
+#include "options/ConnectionElements.h"
 
 #include "logging/Logging.h"
+#include "options/OptionsFile.h"
 #include "platform/Files.h"
-#include "plugin/OptionsFile.h"
 
 namespace sonvira {
 

@@ -1,4 +1,4 @@
-#include "delivery/XmlText.h"
+#include "history/XmlText.h"
 
 #include "platform/CodePage.h"
 

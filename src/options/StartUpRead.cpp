@@ -1,12 +1,12 @@
-#include "plugin/StartUpRead.h"
+#include "options/StartUpRead.h"
 
 #include <cstring>
 
 #include "lib/xml/XmlValidation.h"
 #include "logging/Logging.h"
+#include "options/OptionsFile.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "plugin/OptionsFile.h"
 
 namespace sonvira {
 

@@ -4,7 +4,7 @@
 // whatever the validation said.
 #include <string>
 
-#include "plugin/ConnectionElements.h"
+#include "options/ConnectionElements.h"
 
 namespace sonvira {
 

@@ -1,10 +1,8 @@
-#include "plugin/Hooks.h"
+#include "player/Hooks.h"
 
-#include <exception>
+#include <utility>
 
-#include "logging/Logging.h"
-#include "plugin/WinAmp.h"
-#include "plugin/WinampMessages.h"
+#include "player/WinampMessages.h"
 
 namespace sonvira {
 
@@ -20,8 +18,8 @@ THookAction PlaylistWindowAction(unsigned message, WParam wParam) {
                                                                          : THookAction::None;
 }
 
-THooks::THooks(TWinAmp& watcher, WindowHandle mainWindow, WindowHandle playlistWindow)
-    : watcher_(watcher), mainWindow_(mainWindow), playlistWindow_(playlistWindow) {
+THooks::THooks(TAct act, WindowHandle mainWindow, WindowHandle playlistWindow)
+    : act_(std::move(act)), mainWindow_(mainWindow), playlistWindow_(playlistWindow) {
   if (mainWindow_ != 0)
     mainBefore_ = SubclassWindow(mainWindow_, [this](WindowHandle window, unsigned message, WParam wParam,
                                                      LParam lParam) {
@@ -34,41 +32,19 @@ THooks::THooks(TWinAmp& watcher, WindowHandle mainWindow, WindowHandle playlistW
     });
 }
 
-namespace {
+THooks::~THooks() { Unhook(); }
 
-void Unhook(WindowHandle window, const char* name) noexcept {
-  if (window == 0 || RestoreWindowProcedure(window)) return;
-  try {
-    LogInfo(std::string("The ") + name +
-             " window was subclassed after us: our hook stays in its chain and passes every message on");
-  } catch (...) {
-    // Unhooking goes on without its log line.
-  }
-}
-
-}  // namespace
-
-THooks::~THooks() {
-  Unhook(playlistWindow_, "playlist editor");
-  Unhook(mainWindow_, "player's main");
+THooks::TKept THooks::Unhook() {
+  TKept kept;
+  if (!hooked_) return kept;
+  hooked_ = false;
+  kept.PlaylistWindow = playlistWindow_ != 0 && !RestoreWindowProcedure(playlistWindow_);
+  kept.MainWindow = mainWindow_ != 0 && !RestoreWindowProcedure(mainWindow_);
+  return kept;
 }
 
 void THooks::Act(THookAction action) {
-  // Whatever goes wrong here, the player's own procedure still gets its message.
-  try {
-    switch (action) {
-      case THookAction::StartCheck:
-        watcher_.StartCheckTimer();
-        break;
-      case THookAction::StopFirst:
-        watcher_.SendStopCommand();
-        break;
-      case THookAction::None:
-        break;
-    }
-  } catch (const std::exception& error) {
-    LogError(std::string("Window hook: ") + error.what());
-  }
+  if (action != THookAction::None && hooked_) act_(action);
 }
 
 LResult THooks::MainWindowHook(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {

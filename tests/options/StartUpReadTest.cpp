@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "lib/xml/Xml.h"
-#include "plugin/ConnectionElements.h"
-#include "plugin/OptionsFile.h"
-#include "plugin/OptionsFixture.h"
-#include "plugin/StartUpRead.h"
+#include "options/ConnectionElements.h"
+#include "options/OptionsFile.h"
+#include "options/OptionsFixture.h"
+#include "options/StartUpRead.h"
 
 namespace sonvira {
 namespace {

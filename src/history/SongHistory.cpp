@@ -1,8 +1,8 @@
-#include "delivery/SongHistory.h"
+#include "history/SongHistory.h"
 
 #include <vector>
 
-#include "delivery/XmlText.h"
+#include "history/XmlText.h"
 #include "images/Base64.h"
 #include "output/TextEncoders.h"
 

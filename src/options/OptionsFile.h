@@ -3,7 +3,7 @@
 // the default file and the global options it holds.
 #include <string>
 
-#include "plugin/WatcherOptions.h"
+#include "options/WatcherOptions.h"
 
 namespace sonvira {
 

@@ -1,8 +1,8 @@
-#include "plugin/MediaLibrary.h"
+#include "player/MediaLibrary.h"
 
 #include <cstring>
 
-#include "plugin/WinampMessages.h"
+#include "player/WinampMessages.h"
 
 namespace sonvira {
 

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "lib/xml/Xml.h"
+#include "options/OptionText.h"
+#include "options/OptionsFile.h"
+#include "options/OptionsFixture.h"
 #include "platform/CodePage.h"
-#include "plugin/OptionText.h"
-#include "plugin/OptionsFile.h"
-#include "plugin/OptionsFixture.h"
 
 namespace sonvira {
 namespace {

@@ -1,4 +1,4 @@
-#include "plugin/WinampMessages.h"
+#include "player/WinampMessages.h"
 
 #include <gtest/gtest.h>
 

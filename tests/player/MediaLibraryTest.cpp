@@ -1,4 +1,4 @@
-#include "plugin/MediaLibrary.h"
+#include "player/MediaLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/WinampMessages.h"
+#include "player/WinampMessages.h"
 #include "simplayer/SimPlayer.h"
 
 namespace sonvira {

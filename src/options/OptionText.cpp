@@ -1,4 +1,4 @@
-#include "plugin/OptionText.h"
+#include "options/OptionText.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "delivery/SongHistory.h"
-#include "delivery/XmlText.h"
+#include "history/SongHistory.h"
+#include "history/XmlText.h"
 #include "images/Base64.h"
 #include "platform/CodePage.h"
 

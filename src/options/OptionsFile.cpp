@@ -1,4 +1,4 @@
-#include "plugin/OptionsFile.h"
+#include "options/OptionsFile.h"
 
 #include <cstdint>
 #include <optional>
@@ -6,10 +6,10 @@
 
 #include "lib/xml/Xml.h"
 #include "logging/Logging.h"
+#include "options/OptionText.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/HostPaths.h"
-#include "plugin/OptionText.h"
 
 namespace sonvira {
 
