@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
 namespace sonvira {
 
 std::string RegisteredBrowserCommand() {
@@ -21,6 +23,12 @@ std::string RegisteredBrowserCommand() {
     value.resize(value.find('\0') == std::string::npos ? value.size() : value.find('\0'));
   }
   RegCloseKey(key);
+  if (type == REG_EXPAND_SZ && !value.empty()) {
+    // "%ProgramFiles%\..." names the folder it stands for.
+    std::string expanded(ExpandEnvironmentStringsA(value.c_str(), nullptr, 0), '\0');
+    if (!expanded.empty() && ExpandEnvironmentStringsA(value.c_str(), expanded.data(), static_cast<DWORD>(expanded.size())))
+      value = expanded.c_str();
+  }
   return value;
 }
 

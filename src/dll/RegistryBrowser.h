@@ -8,7 +8,8 @@
 namespace sonvira {
 
 // The default value of "HTTP\shell\open\command" below the classes root, opened for reading
-// only; "" when missing, empty or not text.
+// only, with environment variables expanded in an expandable text; "" when missing, empty or
+// not text.
 std::string RegisteredBrowserCommand();
 
 // Reads the command as above and starts programs with ShellExecute ("open", no working folder,

@@ -32,12 +32,12 @@ class Win32Browser : public ::testing::Test {
                             "Software\\SonviraTest\\Classes", "Software\\SonviraTest"})
       RegDeleteKeyA(HKEY_CURRENT_USER, key);
   }
-  void Register(const std::string& command) const {
+  void Register(const std::string& command, DWORD type = REG_SZ) const {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(classes_, "HTTP\\shell\\open\\command", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                               nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+    EXPECT_EQ(RegSetValueExA(key, nullptr, 0, type, reinterpret_cast<const BYTE*>(command.c_str()),
                              static_cast<DWORD>(command.size() + 1)),
               ERROR_SUCCESS);
     RegCloseKey(key);
@@ -51,6 +51,9 @@ TEST_F(Win32Browser, ReadsTheRegisteredCommand) {
   EXPECT_FALSE(OpenInBrowser("http://example.org/", RegistryBrowserLauncher()));
   Register("\"C:\\Program Files\\Browser\\browser.exe\" -- \"%1\"");
   EXPECT_EQ(RegisteredBrowserCommand(), "\"C:\\Program Files\\Browser\\browser.exe\" -- \"%1\"");
+  SetEnvironmentVariableA("SONVIRA_BROWSER_FOLDER", "C:\\Browsers");
+  Register("\"%SONVIRA_BROWSER_FOLDER%\\b.exe\" \"%1\"", REG_EXPAND_SZ);
+  EXPECT_EQ(RegisteredBrowserCommand(), "\"C:\\Browsers\\b.exe\" \"%1\"");
   Register("");
   EXPECT_EQ(RegisteredBrowserCommand(), "");
 }

@@ -2,6 +2,7 @@
 // nothing beside the system's own libraries, and whose init, config and quit run on real windows.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winver.h>
 
 #include <cstdint>
 #include <cstring>
@@ -102,6 +103,30 @@ TEST(Win32PluginExport, ImportsOnlySystemLibraries) {
   const std::set<std::string> imported = ImportedLibraries(plugin.Module());
   EXPECT_TRUE(imported.count("KERNEL32.DLL"));
   for (const std::string& name : imported) EXPECT_TRUE(system.count(name)) << name << " is no system library";
+}
+
+TEST(Win32PluginExport, CarriesItsVersionAndIcons) {
+  DWORD ignored = 0;
+  const std::string path = PluginPath();
+  std::vector<char> info(GetFileVersionInfoSizeA(path.c_str(), &ignored));
+  ASSERT_FALSE(info.empty());
+  ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT size = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &size));
+  EXPECT_EQ(fixed->dwFileVersionMS, (2u << 16) | 1u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 2u << 16);
+  char* text = nullptr;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\040904E4\\FileVersion", reinterpret_cast<void**>(&text),
+                             &size));
+  EXPECT_STREQ(text, "2.1.2");
+
+  const TLoadedPlugin plugin;
+  for (int icon = 101; icon <= 104; ++icon) {
+    const HANDLE loaded = LoadImageA(plugin.Module(), MAKEINTRESOURCEA(icon), IMAGE_ICON, 16, 16, 0);
+    EXPECT_NE(loaded, nullptr) << icon;
+    if (loaded) DestroyIcon(static_cast<HICON>(loaded));
+  }
 }
 
 WNDPROC ProcedureOf(WindowHandle window) {
