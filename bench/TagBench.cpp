@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "Corpus.h"
 #include "platform/CodePage.h"
 #include "songinfo/SongInfo.h"
@@ -75,6 +77,14 @@ struct TPass {
   int Taken = 0;
 };
 
+// The CPU time of this thread, system time included: what the reading costs, whatever else
+// keeps the machine busy meanwhile (wall time on a shared machine varies threefold).
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 std::int64_t ProcReadCost() {
   const std::int64_t first = BytesRead();
   return BytesRead() - first;
@@ -84,9 +94,9 @@ TPass RunPass(const std::vector<const TCorpusFile*>& files, bool (*read)(const s
   static const std::int64_t procCost = ProcReadCost();
   TPass pass;
   const std::int64_t bytesBefore = BytesRead();
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   for (const TCorpusFile* file : files) pass.Taken += read(file->Path) ? 1 : 0;
-  pass.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  pass.Seconds = CpuSeconds() - start;
   pass.Bytes = BytesRead() - bytesBefore - procCost;
   return pass;
 }
@@ -136,7 +146,7 @@ void Measure(const TCorpus& corpus, int repeat, int only) {
     }
   }
 
-  std::printf("\nCorpus \"%s\": %zu files, %.1f MB; best of %d passes with the page cache warm\n",
+  std::printf("\nCorpus \"%s\": %zu files, %.1f MB; best of %d passes with the page cache warm, per CPU second\n",
               corpus.Name.c_str(), corpus.Files.size(), static_cast<double>(corpus.Bytes) / 1e6, repeat);
   std::printf("  %-16s %5s | %-30s | %-30s | %s/\n", "", "", kReaders[0].Name, kReaders[1].Name, kReaders[0].Name);
   std::printf("  %-16s %5s | %9s %12s %7s | %9s %12s %7s | %s\n", "kind", "files", "files/s", "bytes/file", "taken",

@@ -15,6 +15,8 @@ enum class FileMode {
 
 // What others may do while the file is open (Win32 sharing; POSIX cannot deny).
 enum class FileShare { None, Read, ReadWrite };
+// Whether a FileShare that denies keeps others out while the file is open.
+bool FileSharingEnforced();
 
 enum class SeekOrigin { Begin, Current, End };
 

@@ -10,7 +10,8 @@ namespace sonvira {
 bool TMPEGAudioTag::Fill(TSongInfo& song) {
   TMPEGaudio reader;
   bool read = false;
-  if (denyWriters_) {
+  // Where sharing cannot be denied, opening the file once more would only cost time.
+  if (denyWriters_ && FileSharingEnforced()) {
     const TFile writersKeptOut = TFile::OpenWide(AnsiToUtf16(song.FileName), FileMode::Read, FileShare::Read);
     read = writersKeptOut.IsOpen() && reader.Read(*stream_);
   } else {

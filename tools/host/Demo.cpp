@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/Playlist.h"
+#include "platform/CodePage.h"
 
 namespace sonvira {
 
@@ -98,7 +99,7 @@ std::vector<fs::path> PrepareDemo(const fs::path& demo, const fs::path& layout) 
   std::ofstream(plugins / "config" / "sonvira.xml", std::ios::binary)
       << "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
          "<Sonvira><Connections><connection><method>Local Save</method><name>Demo page</name><path>"
-      << PlayerName(demo / "out")
+      << AnsiToUtf8(PlayerName(demo / "out"))  // the options file is UTF-8
       << "</path><filename>index.html</filename><file format=\"html\"><template>template.html</template></file>"
          "<history>10</history><frequency>1</frequency><extensions><extension name=\"mp3\">true</extension>"
          "</extensions></connection></Connections><Options><errors>true</errors><icon>true</icon>"

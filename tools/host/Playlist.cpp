@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/CodePage.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -41,6 +43,16 @@ std::string Stem(const std::string& name) {
   return dot == std::string::npos || dot == 0 ? stem : stem.substr(0, dot);
 }
 
+// A file name as this platform's file functions take it (UTF-8 on POSIX, the 8-bit code page on
+// Windows), in the player's 8-bit code page.
+std::string InCodePage(const std::string& name) {
+#ifdef _WIN32
+  return name;
+#else
+  return Utf8ToAnsi(name);
+#endif
+}
+
 }  // namespace
 
 std::string PlayerFileName(const std::string& path) {
@@ -54,14 +66,15 @@ std::string PlayerFileName(const std::string& path) {
   std::string name = "Z:" + fs::absolute(path).lexically_normal().string();
   for (char& c : name)
     if (c == '/') c = '\\';
-  return name;
+  return Utf8ToAnsi(name);
 #endif
 }
 
 TSimScript PlaylistOfFiles(const std::vector<std::string>& files) {
   TSimScript script;
   for (const std::string& file : files)
-    script.Playlist.push_back({.FileName = PlayerFileName(file), .Title = Stem(file), .Length = 1, .Bitrate = 128});
+    script.Playlist.push_back(
+        {.FileName = PlayerFileName(file), .Title = InCodePage(Stem(file)), .Length = 1, .Bitrate = 128});
   return script;
 }
 
@@ -81,7 +94,8 @@ TSimScript ReadPlaylist(const std::string& fileName) {
     };
     if (colon == std::string::npos) fail("expected \"key: value\"");
     const std::string key = Trimmed(text.substr(0, colon));
-    const std::string value = Trimmed(text.substr(colon + 1));
+    const std::string utf8 = Trimmed(text.substr(colon + 1));
+    const std::string value = Utf8ToAnsi(utf8);
     const auto number = [&]() -> std::int32_t {
       try {
         std::size_t used = 0;
@@ -100,8 +114,13 @@ TSimScript ReadPlaylist(const std::string& fileName) {
     };
 
     if (key == "file") {
-      const std::string path = IsAddress(value) || IsWindowsName(value) ? value : (folder / value).string();
-      script.Playlist.push_back({.FileName = PlayerFileName(path), .Title = IsAddress(value) ? value : Stem(value)});
+      const bool named = IsAddress(value) || IsWindowsName(value);
+#ifdef _WIN32
+      const std::string path = (folder / value).string();
+#else
+      const std::string path = (folder / utf8).string();
+#endif
+      script.Playlist.push_back({.FileName = named ? value : PlayerFileName(path), .Title = IsAddress(value) ? value : Stem(value)});
       continue;
     }
     if (script.Playlist.empty()) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the simulated player plays, from a playlist file or a list of files. A playlist file
-// gives, entry by entry, everything the player answers about it:
+// What the simulated player plays, from a playlist file or a list of files. A playlist file, in
+// UTF-8, gives entry by entry everything the player answers about it:
 //
 //   # the player: its version answer (hexadecimal) and whether it has a media library
 //   version: 2095
@@ -29,7 +29,8 @@ TSimScript ReadPlaylist(const std::string& fileName);
 TSimScript PlaylistOfFiles(const std::vector<std::string>& files);
 
 // A file's full name as the player hands it to plug-ins: a Windows path ("Z:\..." for a Unix
-// path, as Wine shows it). Stream addresses ("scheme://...") and Windows names stay as they are.
+// path, as Wine shows it) in the 8-bit code page. Stream addresses ("scheme://...") and Windows
+// names stay as they are.
 std::string PlayerFileName(const std::string& path);
 
 }  // namespace sonvira

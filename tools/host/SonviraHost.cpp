@@ -14,6 +14,7 @@
 #include "host/HostScript.h"
 #include "host/Playlist.h"
 #include "lib/xml/Xml.h"
+#include "platform/CodePage.h"
 #include "platform/EventLoop.h"
 #include "platform/HostPaths.h"
 #include "player/WinampMessages.h"
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
     std::cerr << HostUsage("sonvira-host", true);
     return 2;
   }
+  if (!SetAnsiCodePage(arguments->CodePage)) {
+    std::cerr << "sonvira-host: unknown code page \"" << arguments->CodePage << "\"\n";
+    return 2;
+  }
   fs::path host = arguments->Host;
   TSimScript playlist;
   try {
@@ -142,7 +147,7 @@ int main(int argc, char** argv) {
     if (playState == 0) {
       currentSong = "the stopped player";
     } else {
-      currentSong = "\"" + song.Title + "\"" + (song.Artist.empty() ? "" : " by " + song.Artist);
+      currentSong = "\"" + AnsiToUtf8(song.Title) + "\"" + (song.Artist.empty() ? "" : " by " + AnsiToUtf8(song.Artist));
     }
   };
   TPlugin plugin(loop, view, std::move(setup));

@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
     }
   }
   if (history.empty() || mode.empty() || (stylesheet && mode != "xml")) return Usage();
+  // The core names files in the 8-bit code page, as the plug-in gets them from Windows.
+  history = Utf8ToAnsi(history);
+  templateName = Utf8ToAnsi(templateName);
 
   try {
     TXmlDocument document = ReadXmlFile(history);
@@ -80,7 +83,7 @@ int main(int argc, char** argv) {
     std::fwrite(output.data(), 1, output.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   } catch (const std::exception& error) {
-    std::cerr << "sonvira-render: " << error.what() << "\n";
+    std::cerr << "sonvira-render: " << AnsiToUtf8(error.what()) << "\n";
     return 1;
   }
 }

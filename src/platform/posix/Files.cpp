@@ -48,6 +48,8 @@ TFile OpenNative(const std::string& native, FileMode mode, std::string* error, i
 
 }  // namespace
 
+bool FileSharingEnforced() { return false; }
+
 TFile::~TFile() { Close(); }
 
 TFile::TFile(TFile&& other) noexcept : handle_(other.handle_) { other.handle_ = kClosed; }

@@ -60,6 +60,8 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
+bool FileSharingEnforced() { return true; }
+
 TFile::~TFile() { Close(); }
 
 TFile::TFile(TFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
