@@ -8,7 +8,7 @@
 namespace sonvira {
 
 enum class FileMode {
-  Read,          // existing file, read only
+  Read,          // existing regular file, read only; a folder, FIFO, pipe or device is refused at once
   ReadWrite,     // existing file, read and write
   CreateAlways,  // new or emptied file, read and write
 };

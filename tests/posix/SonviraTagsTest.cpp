@@ -1,7 +1,10 @@
 // sonvira-tags as a user runs it: one JSON object per file, errors per file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "support/TempFolder.h"
@@ -9,8 +12,8 @@
 namespace sonvira {
 namespace {
 
-std::string RunTool(const std::string& arguments, int* status) {
-  const std::string command = std::string(SONVIRA_TAGS_TOOL) + " " + arguments + " 2>&1";
+std::string RunTool(const std::string& arguments, int* status, const std::string& prefix = "") {
+  const std::string command = prefix + SONVIRA_TAGS_TOOL + " " + arguments + " 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string output;
   char buffer[4096];
@@ -47,6 +50,23 @@ TEST(SonviraTags, PrintsTheRecordAsJsonAndGoesOnAfterAnError) {
 
   EXPECT_NE(RunTool("--code-page no-such-page x.mp3", &status).find("unknown code page"), std::string::npos);
   EXPECT_NE(status, 0);
+}
+
+TEST(SonviraTags, RefusesAFolderAndAFifoAtOnce) {
+  test::TTempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "folder.mp3");
+  ASSERT_EQ(::mkfifo(folder.File("pipe.mp3").c_str(), 0600), 0);
+  int status = 0;
+  // Should the FIFO's open wait for a writer after all, the tool is stopped instead of the test.
+  const std::string output =
+      RunTool("'" + folder.File("folder.mp3") + "' '" + folder.File("pipe.mp3") + "'", &status, "timeout 10 ");
+  EXPECT_NE(status, 0);
+  EXPECT_NE(output.find("\"Error\":\"Cannot open file \\\"" + folder.File("folder.mp3") + "\\\". Is a directory\"}"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("\"Error\":\"Cannot open file \\\"" + folder.File("pipe.mp3") + "\\\". Not a regular file\"}"),
+            std::string::npos)
+      << output;
 }
 
 }  // namespace

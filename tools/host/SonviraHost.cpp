@@ -2,6 +2,7 @@
 // arguments it prepares and plays a demo in ./demo; otherwise it plays the given files or
 // playlist with the plug-in installed below --host, following --script.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "delivery/PasswordMask.h"
 #include "host/Demo.h"
 #include "host/HostArguments.h"
 #include "host/HostScript.h"
@@ -38,24 +40,52 @@ std::string UnixName(std::string name) {
 std::mutex songLock;
 std::string currentSong;
 
-// Delivers through the real transferrer, then says what went where.
+// Delivers through the real transferrer, then says what went where, or why it did not; a
+// password in an address is masked as in the log.
 class TAnnouncingTransferrer : public TTransferrer {
  public:
   explicit TAnnouncingTransferrer(std::unique_ptr<TTransferrer> inner) : inner_(std::move(inner)) {}
-  void TransferContent(const std::string& text) override {
+  TDeliveryResult TransferContent(const std::string& text) override {
     inner_->SetSettings(Settings());
-    inner_->TransferContent(text);
-    const xmlNode* root = xmlDocGetRootElement(Settings());
-    const auto setting = [root](const char* name) { return TextContent(FirstChildElement(root, name)); };
-    std::string target = setting("url");
-    if (target.empty() && !setting("host").empty()) target = "ftp://" + setting("host") + "/" + setting("folder") + "/" + setting("filename");
-    if (target.empty()) target = UnixName(setting("path") + "\\" + setting("filename"));
-    const std::lock_guard guard(songLock);
-    std::printf("published %s for %s\n", target.c_str(), currentSong.c_str());
-    std::fflush(stdout);
+    TDeliveryResult result;
+    try {
+      result = inner_->TransferContent(text);
+    } catch (const std::exception& error) {
+      Announce(TDeliveryResult::FailedFor(error.what()));
+      throw;
+    }
+    Announce(result);
+    return result;
   }
 
  private:
+  std::string Target() const {
+    const xmlNode* root = xmlDocGetRootElement(Settings());
+    const auto setting = [root](const char* name) { return TextContent(FirstChildElement(root, name)); };
+    if (const std::string url = setting("url"); !url.empty()) return MaskAddressPassword(url);
+    if (const std::string host = setting("host"); !host.empty()) {
+      const std::string folder = setting("folder");
+      return "ftp://" + host + "/" + (folder.empty() ? "" : folder + "/") + setting("filename");
+    }
+    return UnixName(setting("path") + "\\" + setting("filename"));
+  }
+  void Announce(const TDeliveryResult& result) const {
+    const std::string target = Target();
+    const std::lock_guard guard(songLock);
+    switch (result.State) {
+      case TDeliveryResult::TState::Delivered:
+        std::printf("published %s for %s\n", target.c_str(), currentSong.c_str());
+        break;
+      case TDeliveryResult::TState::NothingSent:
+        std::printf("not published for %s: the address is empty\n", currentSong.c_str());
+        break;
+      case TDeliveryResult::TState::Failed:
+        std::printf("failed to publish %s for %s: %s\n", target.c_str(), currentSong.c_str(), result.Reason.c_str());
+        break;
+    }
+    std::fflush(stdout);
+  }
+
   std::unique_ptr<TTransferrer> inner_;
 };
 
@@ -135,8 +165,7 @@ int main(int argc, char** argv) {
   TNoScreenView view;
   TPluginSetup setup;
   setup.SongWindow.MakeParts = [](const TWatcherOptions& options) {
-    TConnectionParts parts = TConnectionParts::WithProxy(
-        {options.SVProxyAddress, options.SVProxyPort, options.SVProxyUsername, options.SVProxyPassword});
+    TConnectionParts parts = TConnectionParts::WithProxy(options.Proxy());
     parts.MakeTransferrer = [real = parts.MakeTransferrer](TTransferrerKind kind) -> std::unique_ptr<TTransferrer> {
       return std::make_unique<TAnnouncingTransferrer>(real(kind));
     };
