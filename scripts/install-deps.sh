@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxml2-dev libcurl4-openssl-dev libjpeg62-turbo-dev libssl-dev
   g++-mingw-w64-i686 mingw-w64-i686-dev nasm dpkg-dev nsis
-  wine wine32:i386 libgnutls30:i386 xvfb xauth
+  wine wine32:i386 libgnutls30:i386 xvfb xauth imagemagick x11-utils
   python3 ffmpeg lame vorbis-tools flac libtag1-dev tinyproxy python3-pyftpdlib
   chromium fonts-dejavu-core python3-jinja2
 )

@@ -49,5 +49,6 @@ if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARGS...]" >&2
   exit 2
 fi
-# wineserver -w inside the X session: Wine's processes end before their display goes.
-exec xvfb-run -a sh -c '"$@"; status=$?; wineserver -w; exit $status' sonvira-wine "$@"
+# wineserver -w inside the X session: Wine's processes end before their display goes. A true
+# colour screen, so that screenshots of the plug-in's windows can be checked by colour.
+exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '"$@"; status=$?; wineserver -w; exit $status' sonvira-wine "$@"

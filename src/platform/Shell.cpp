@@ -6,6 +6,7 @@ namespace sonvira {
 
 namespace {
 std::atomic<TShell*> current{nullptr};
+std::atomic<WindowHandle> owner{0};
 }
 
 TShell& Shell() {
@@ -14,5 +15,8 @@ TShell& Shell() {
 }
 
 void SetShell(TShell* shell) { current.store(shell); }
+
+void SetMessageBoxOwner(WindowHandle window) { owner.store(window); }
+WindowHandle MessageBoxOwner() { return owner.load(); }
 
 }  // namespace sonvira

@@ -2,6 +2,8 @@
 // Message boxes and opening web addresses. The flags and answers are the Windows ones.
 #include <string>
 
+#include "platform/Window.h"
+
 namespace sonvira {
 
 namespace mb {
@@ -26,5 +28,10 @@ TShell& Shell();
 // Sets the shell (nullptr: the system's). The caller keeps ownership.
 void SetShell(TShell* shell);
 TShell& SystemShell();
+
+// The window that owns the system shell's message boxes: the player's main window while the
+// plug-in runs (0: none).
+void SetMessageBoxOwner(WindowHandle owner);
+WindowHandle MessageBoxOwner();
 
 }  // namespace sonvira

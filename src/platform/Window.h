@@ -28,14 +28,17 @@ LResult SendWindowMessage(WindowHandle window, unsigned message, WParam wParam, 
 WindowHandle CreateHandlerWindow(const std::string& className, WindowHandler handler);
 void DestroyHandlerWindow(WindowHandle window);
 
-// The first top-level window of that class name, 0 when there is none.
+// The first top-level window of that class name, one of this process before others; 0 when
+// there is none.
 WindowHandle FindWindowByClass(const std::string& className);
 
 // Subclassing: from now on the window's messages go to `hook`, which passes them on by calling
-// the procedure this returns (the one the window had). RestoreWindowProcedure gives the window
-// that procedure back. Window 0, or one that does not exist, is left alone and gives a
-// procedure that answers 0.
+// the procedure this returns (the one the window had). Window 0, or one that does not exist, is
+// left alone and gives a procedure that answers 0.
 WindowHandler SubclassWindow(WindowHandle window, WindowHandler hook);
-void RestoreWindowProcedure(WindowHandle window);
+// Gives the window back the procedure it had before SubclassWindow. When another subclass was
+// put on top of ours meanwhile (Win32), ours stays in the chain as a plain pass-through, so
+// that the other one keeps working, and the answer is false.
+bool RestoreWindowProcedure(WindowHandle window);
 
 }  // namespace sonvira

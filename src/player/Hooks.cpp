@@ -32,13 +32,19 @@ THooks::THooks(TAct act, WindowHandle mainWindow, WindowHandle playlistWindow)
     });
 }
 
-THooks::~THooks() {
-  if (playlistWindow_ != 0) RestoreWindowProcedure(playlistWindow_);
-  if (mainWindow_ != 0) RestoreWindowProcedure(mainWindow_);
+THooks::~THooks() { Unhook(); }
+
+THooks::TKept THooks::Unhook() {
+  TKept kept;
+  if (!hooked_) return kept;
+  hooked_ = false;
+  kept.PlaylistWindow = playlistWindow_ != 0 && !RestoreWindowProcedure(playlistWindow_);
+  kept.MainWindow = mainWindow_ != 0 && !RestoreWindowProcedure(mainWindow_);
+  return kept;
 }
 
 void THooks::Act(THookAction action) {
-  if (action != THookAction::None) act_(action);
+  if (action != THookAction::None && hooked_) act_(action);
 }
 
 LResult THooks::MainWindowHook(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {

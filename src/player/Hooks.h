@@ -27,9 +27,19 @@ class THooks {
  public:
   using TAct = std::function<void(THookAction)>;
   THooks(TAct act, WindowHandle mainWindow, WindowHandle playlistWindow);
+  // Unhooks when that was not done yet.
   ~THooks();
   THooks(const THooks&) = delete;
   THooks& operator=(const THooks&) = delete;
+
+  // The windows on which another subclass was put over ours: ours stays in their chain and
+  // passes every message on (see RestoreWindowProcedure).
+  struct TKept {
+    bool MainWindow = false;
+    bool PlaylistWindow = false;
+  };
+  // Gives both windows their own procedures back, once; no action is handed on afterwards.
+  TKept Unhook();
 
  private:
   LResult MainWindowHook(WindowHandle window, unsigned message, WParam wParam, LParam lParam);
@@ -41,6 +51,7 @@ class THooks {
   WindowHandle playlistWindow_;
   WindowHandler mainBefore_;
   WindowHandler playlistBefore_;
+  bool hooked_ = true;
 };
 
 }  // namespace sonvira

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "logging/Logging.h"
 #include "player/WinampMessages.h"
@@ -30,7 +31,13 @@ TPlugin::TPlugin(TScheduler& scheduler, TSongWindowView& view, TPluginSetup setu
   if (!setup_.SongWindow.Configure) setup_.SongWindow.Configure = [this] { Config(); };
 }
 
-TPlugin::~TPlugin() { Quit(); }
+TPlugin::~TPlugin() {
+  try {
+    Quit();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Sonvira: quit: %s\n", error.what());
+  }
+}
 
 int TPlugin::Init(WindowHandle mainWindow) {
   watcher_ = &GetWinAmp(scheduler_);
@@ -55,8 +62,13 @@ int TPlugin::Init(WindowHandle mainWindow) {
 
 void TPlugin::OnHook(THookAction action) {
   if (!watcher_) return;
-  if (action == THookAction::StartCheck) watcher_->StartCheckTimer();
-  if (action == THookAction::StopFirst) watcher_->SendStopCommand();
+  // Whatever goes wrong here, the player's own procedure still gets its message.
+  try {
+    if (action == THookAction::StartCheck) watcher_->StartCheckTimer();
+    if (action == THookAction::StopFirst) watcher_->SendStopCommand();
+  } catch (const std::exception& error) {
+    LogError(std::string("Window hook: ") + error.what());
+  }
 }
 
 void TPlugin::Config() {
@@ -69,7 +81,33 @@ void TPlugin::Config() {
   if (songWindow_) songWindow_->ReloadConnections();
 }
 
+namespace {
+
+// Another plug-in that subclassed a window after us keeps its place in the chain.
+void Unhook(std::unique_ptr<THooks>& hooks) noexcept {
+  if (!hooks) return;
+  const THooks::TKept kept = hooks->Unhook();
+  hooks.reset();
+  try {
+    for (const auto& [window, name] : {std::pair{kept.MainWindow, "player's main"},
+                                       std::pair{kept.PlaylistWindow, "playlist editor"}})
+      if (window)
+        LogInfo(std::string("The ") + name +
+                " window was subclassed after us: our hook stays in its chain and passes every message on");
+  } catch (...) {
+    // Unhooked all the same, without the log line.
+  }
+}
+
+}  // namespace
+
 void TPlugin::Quit() {
+  // The player's windows get their procedures back whatever fails before: the library may be
+  // unloaded right after quit.
+  struct TUnhook {
+    std::unique_ptr<THooks>& hooks;
+    ~TUnhook() { Unhook(hooks); }
+  } unhook{hooks_};
   if (songWindow_) {
     songWindow_->FinishAll();
     songWindow_->RemoveTrayIcon();
@@ -80,7 +118,6 @@ void TPlugin::Quit() {
     DestroyWinAmp();
     watcher_ = nullptr;
   }
-  hooks_.reset();
 }
 
 }  // namespace sonvira

@@ -37,6 +37,10 @@ TEST(SimPlayer, CommandsAndEndOfFileChangeItsState) {
       {"previous at the start", 0, PLAY_STATE_PLAYING, press(WINAMP_PREVIOUS), 0, PLAY_STATE_PLAYING},
       {"end of file", 1, PLAY_STATE_PLAYING, endOfFile, 2, PLAY_STATE_PLAYING},
       {"end of the last file", 2, PLAY_STATE_PLAYING, endOfFile, 2, PLAY_STATE_STOPPED},
+      {"pause", 1, PLAY_STATE_PLAYING, press(WINAMP_PAUSE), 1, PLAY_STATE_PAUSED},
+      {"pause again", 1, PLAY_STATE_PAUSED, press(WINAMP_PAUSE), 1, PLAY_STATE_PLAYING},
+      {"pause when stopped", 1, PLAY_STATE_STOPPED, press(WINAMP_PAUSE), 1, PLAY_STATE_STOPPED},
+      {"play when paused", 1, PLAY_STATE_PAUSED, press(WINAMP_PLAY), 1, PLAY_STATE_PLAYING},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,19 +1,20 @@
 // sonvira-host: the plug-in inside the simulated player, with a real event loop. Without
-// arguments it prepares and plays a demo in ./demo; otherwise it plays the given files with the
-// plug-in installed below --host, following --script.
-#include <chrono>
+// arguments it prepares and plays a demo in ./demo; otherwise it plays the given files or
+// playlist with the plug-in installed below --host, following --script.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <mutex>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "delivery/PasswordMask.h"
+#include "host/Demo.h"
+#include "host/HostArguments.h"
+#include "host/HostScript.h"
+#include "host/Playlist.h"
 #include "lib/xml/Xml.h"
 #include "platform/CodePage.h"
 #include "platform/EventLoop.h"
@@ -27,15 +28,6 @@ namespace fs = std::filesystem;
 using namespace sonvira;
 
 namespace {
-
-// The core's names are Windows-style; the POSIX layer reads Unix paths as Wine shows them.
-// In UTF-8, as the options file holds them; the core takes them in the 8-bit code page.
-std::string WindowsName(const fs::path& path) {
-  std::string name = "Z:" + fs::absolute(path).lexically_normal().string();
-  for (char& c : name)
-    if (c == '/') c = '\\';
-  return name;
-}
 
 std::string UnixName(std::string name) {
   if (name.rfind("Z:", 0) == 0) name.erase(0, 2);
@@ -97,198 +89,78 @@ class TAnnouncingTransferrer : public TTransferrer {
   std::unique_ptr<TTransferrer> inner_;
 };
 
-struct TSong {
-  std::string Title, Artist, Album, Year, Color;
-};
-
-const TSong kDemoSongs[] = {{"Morning Tide", "The Harbour Lights", "Coastal Hours", "2019", "steelblue"},
-                            {"Paper Lanterns", "Mira Sol", "Night Market", "2021", "darkorange"},
-                            {"Long Way Home", "The Harbour Lights", "Coastal Hours", "2019", "seagreen"}};
-
-std::string BigEndian32(std::size_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
-std::string Id3Frame(const std::string& id, const std::string& data) { return id + BigEndian32(data.size()) + std::string(2, '\0') + data; }
-
-// An ID3v2.3 tag (with the cover when there is one) in front of a second of silent MPEG frames.
-void WriteSong(const fs::path& file, const TSong& song, int track, const std::string& cover) {
-  std::string frames = Id3Frame("TIT2", std::string(1, '\0') + song.Title) + Id3Frame("TPE1", std::string(1, '\0') + song.Artist) +
-                       Id3Frame("TALB", std::string(1, '\0') + song.Album) + Id3Frame("TYER", std::string(1, '\0') + song.Year) +
-                       Id3Frame("TRCK", std::string(1, '\0') + std::to_string(track)) +
-                       Id3Frame("TCON", std::string(1, '\0') + "Demo");
-  if (!cover.empty()) frames += Id3Frame("APIC", std::string(1, '\0') + "image/jpeg" + '\0' + '\3' + "Cover" + '\0' + cover);
-  const std::size_t size = frames.size();
-  std::string tag = "ID3\x03";
-  tag += '\0';
-  tag += '\0';
-  for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((size >> shift) & 0x7F);
-  // MPEG-1 layer III, 128 kbit/s, 44.1 kHz: 417 bytes a frame, 38 frames a second.
-  std::string audio;
-  for (int i = 0; i < 38; ++i) audio += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
-  std::ofstream(file, std::ios::binary) << tag << frames << audio;
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The demo's player folder: the installed layout, one Local Save connection writing
-// out/index.html one second after each player event, and the three songs.
-std::vector<fs::path> PrepareDemo(const fs::path& demo) {
-  const fs::path plugins = demo / "Plugins" / "Sonvira";
-  fs::create_directories(plugins);
-  fs::copy(fs::path(SONVIRA_SOURCE_DIR) / "dist" / "Plugins" / "Sonvira", plugins,
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::create_directories(demo / "out");
-  fs::copy_file(plugins / "templates" / "_default.jpg", demo / "out" / "_default.jpg", fs::copy_options::overwrite_existing);
-  std::ofstream(plugins / "config" / "sonvira.xml", std::ios::binary)
-      << "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
-         "<Sonvira><Connections><connection><method>Local Save</method><name>Demo page</name><path>"
-      << WindowsName(demo / "out")
-      << "</path><filename>index.html</filename><file format=\"html\"><template>template.html</template></file>"
-         "<history>10</history><frequency>1</frequency><extensions><extension name=\"mp3\">true</extension>"
-         "</extensions></connection></Connections><Options><errors>true</errors><icon>true</icon>"
-         "<dialog>false</dialog><enabled>true</enabled><updatetime>1</updatetime><image>small</image>"
-         "<amazon_id></amazon_id><proxy><address></address><username></username><password></password><port></port>"
-         "</proxy></Options></Sonvira>\n";
-
-  const fs::path music = demo / "music";
-  fs::create_directories(music);
-  const bool ffmpeg = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
-  if (!ffmpeg) std::printf("ffmpeg not found: the demo songs get no covers\n");
-  std::vector<fs::path> files;
-  int track = 0;
-  for (const TSong& song : kDemoSongs) {
-    ++track;
-    const fs::path file = music / (std::to_string(track) + " " + song.Title + ".mp3");
-    files.push_back(file);
-    if (fs::exists(file)) continue;
-    std::string cover;
-    const fs::path coverFile = music / ("cover" + std::to_string(track) + ".jpg");
-    if (ffmpeg && std::system(("ffmpeg -loglevel error -y -f lavfi -i color=c=" + song.Color +
-                               ":s=160x160 -frames:v 1 '" + coverFile.string() + "'")
-                                  .c_str()) == 0) {
-      cover = ReadFile(coverFile);
-      fs::remove(coverFile);
-    }
-    WriteSong(file, song, track, cover);
-  }
-  return files;
-}
-
-// Runs the script's commands one after another on the event loop.
-class TScriptRunner {
+// The plug-in's own side of the script, on the model the Windows views draw.
+class TNativeSide : public THostSide {
  public:
-  TScriptRunner(TEventLoop& loop, TSimPlayer& player, TPlugin& plugin, const std::string& script)
-      : loop_(loop), player_(player), plugin_(plugin) {
-    std::stringstream in(script);
-    for (std::string command; std::getline(in, command, ';');) {
-      const auto first = command.find_first_not_of(' ');
-      if (first == std::string::npos) continue;
-      commands_.push_back(command.substr(first, command.find_last_not_of(' ') - first + 1));
-    }
-  }
+  TNativeSide(TPlugin& plugin, const TNoScreenView& view) : plugin_(plugin), view_(view) {}
 
-  void Next() {
-    while (next_ < commands_.size()) {
-      const std::string command = commands_[next_++];
-      if (command.rfind("wait ", 0) == 0) {
-        loop_.StartTimer(std::chrono::milliseconds(static_cast<long long>(std::stod(command.substr(5)) * 1000)), false,
-                         [this] { Next(); });
-        return;
-      }
-      if (!Run(command)) return;
-    }
-    Run("quit");
-  }
-
- private:
-  // False once the host is done.
-  bool Run(const std::string& command) {
-    if (command == "play") {
-      player_.PressButton(WINAMP_PLAY);
-    } else if (command == "stop") {
-      player_.PressButton(WINAMP_STOP);
-    } else if (command == "next") {
-      player_.NotifyEndOfFile();  // the song ends and the player goes on with the next
-    } else if (command.rfind("update ", 0) == 0) {
-      Update(command.substr(7));
-    } else if (command == "quit") {
-      plugin_.Quit();
-      loop_.Quit();
-      return false;
-    } else {
-      std::fprintf(stderr, "unknown command: %s\n", command.c_str());
-    }
+  bool Menu(TResume) override {
+    if (const TSongWindow* window = plugin_.SongWindow())
+      for (const TMenuItem& item : window->Menu().Items()) Print({}, item, true);
     return true;
   }
-  // "All" or one connection's entry of the tray menu's "Update Now".
-  void Update(const std::string& name) {
-    const std::string caption = name == "All" ? "Update All" : name;
-    const TSongWindow* window = plugin_.SongWindow();
-    if (!window) return;
+  bool Update(const std::string& caption, TResume) override {
+    TSongWindow* window = plugin_.SongWindow();
+    if (!window) return true;
     for (const TMenuItem& item : window->Menu().Entry(TTrayMenu::UpdateNow).Items)
-      if (item.Caption == caption) return plugin_.SongWindow()->MenuClick(item.Name);
+      if (item.Caption == caption) {
+        window->MenuClick(item.Name);
+        return true;
+      }
     std::fprintf(stderr, "no menu entry \"%s\"\n", caption.c_str());
+    return true;
+  }
+  bool Settle(TResume) override { return true; }
+  void ShowWindows() override {
+    std::printf("window: Sonvira plug-in %s\n", view_.IsVisible() ? "shown" : "hidden");
+    std::fflush(stdout);
+  }
+  void Quit() override { plugin_.Quit(); }
+
+ private:
+  static void Print(std::vector<std::string> path, const TMenuItem& item, bool enabled) {
+    path.push_back(item.ShortCut.empty() ? item.Caption : item.Caption + "\t" + item.ShortCut);
+    enabled = enabled && item.Enabled;
+    std::printf("%s\n", MenuLine(path, enabled, item.Checked).c_str());
+    for (const TMenuItem& below : item.Items) Print(path, below, enabled);
+    std::fflush(stdout);
   }
 
-  TEventLoop& loop_;
-  TSimPlayer& player_;
   TPlugin& plugin_;
-  std::vector<std::string> commands_;
-  std::size_t next_ = 0;
+  const TNoScreenView& view_;
 };
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: sonvira-host                 play the demo in ./demo\n"
-               "       sonvira-host --host DIR --play FILE... [--script \"play;wait 3;next;stop;update All;quit\"]\n"
-               "                    [--code-page NAME]  the 8-bit code page of the texts (e.g. windows-1252);\n"
-               "                                        default: the one Windows uses for the locale's language\n");
-  return 2;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path host;
-  std::vector<fs::path> files;
-  std::string script = "play;wait 3;next;wait 3;next;wait 3;stop;wait 2;quit";
-  const bool demo = argc == 1;
-  if (demo) {
-    host = fs::current_path() / "demo";
-    files = PrepareDemo(host);
-  } else {
-    for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
-      if (arg == "--host" && i + 1 < argc) {
-        host = argv[++i];
-      } else if (arg == "--script" && i + 1 < argc) {
-        script = argv[++i];
-      } else if (arg == "--code-page" && i + 1 < argc) {
-        if (!SetAnsiCodePage(argv[++i])) {
-          std::fprintf(stderr, "sonvira-host: unknown code page \"%s\"\n", argv[i]);
-          return 2;
-        }
-      } else if (arg == "--play") {
-        while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) files.emplace_back(argv[++i]);
-      } else {
-        return Usage();
-      }
+  const auto arguments = ParseHostArguments(argc, argv, true);
+  if (!arguments) {
+    std::cerr << HostUsage("sonvira-host", true);
+    return 2;
+  }
+  if (!SetAnsiCodePage(arguments->CodePage)) {
+    std::cerr << "sonvira-host: unknown code page \"" << arguments->CodePage << "\"\n";
+    return 2;
+  }
+  fs::path host = arguments->Host;
+  TSimScript playlist;
+  try {
+    if (arguments->Demo) {
+      host = fs::current_path() / "demo";
+      std::vector<std::string> files;
+      for (const fs::path& file : PrepareDemo(host, fs::path(SONVIRA_SOURCE_DIR) / "dist" / "Plugins" / "Sonvira"))
+        files.push_back(file.string());
+      playlist = PlaylistOfFiles(files);
+    } else {
+      playlist = HostPlaylist(*arguments);
     }
-    if (host.empty() || files.empty()) return Usage();
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "\n";
+    return 2;
   }
 
-  OverrideHostExecutablePath(Utf8ToAnsi(WindowsName(host / "winamp.exe")));
-  TSimScript playlist;
-  for (const fs::path& file : files)
-    playlist.Playlist.push_back(
-        {.FileName = Utf8ToAnsi(WindowsName(file)), .Title = Utf8ToAnsi(file.stem().string()), .Length = 1, .Bitrate = 128});
+  OverrideHostExecutablePath(PlayerName(host / "winamp.exe"));
   TSimPlayer player(playlist);
-
   TEventLoop loop;
   TNoScreenView view;
   TPluginSetup setup;
@@ -308,14 +180,21 @@ int main(int argc, char** argv) {
     }
   };
   TPlugin plugin(loop, view, std::move(setup));
-  TScriptRunner runner(loop, player, plugin, script);
+  TNativeSide side(plugin, view);
+  std::unique_ptr<TScriptRunner> runner;
+  try {
+    runner = std::make_unique<TScriptRunner>(loop, player, side, arguments->Script);
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "\n";
+    return 2;
+  }
   loop.Post([&] {
     plugin.Init(player.MainWindow());
-    runner.Next();
+    runner->Next();
   });
   loop.Run();
 
   std::printf("log: %s\n", (host / "Plugins" / "Sonvira" / "sv_plug_in.log").c_str());
-  if (demo) std::printf("the page: %s\n", (host / "out" / "index.html").c_str());
+  if (arguments->Demo) std::printf("the page: %s\n", (host / "out" / "index.html").c_str());
   return 0;
 }

@@ -56,6 +56,8 @@ void TSimPlayer::NotifyPlaylistChange() {
   SendWindowMessage(playlistWindow_, WM_USER_MESSAGE, PLAYLIST_CHANGED_WPARAM, 0);
 }
 
+void TSimPlayer::Close() { SendWindowMessage(mainWindow_, WM_CLOSE_MESSAGE, 0, 0); }
+
 LResult TSimPlayer::Record(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
   messages_.push_back({window, message, wParam, lParam});
   return 0;
@@ -121,6 +123,13 @@ LResult TSimPlayer::HandleCommand(std::uint16_t command) {
     case WINAMP_STOP:
       script_.PlayState = PLAY_STATE_STOPPED;
       return 0;
+    case WINAMP_PAUSE:
+      if (script_.PlayState == PLAY_STATE_PLAYING) {
+        script_.PlayState = PLAY_STATE_PAUSED;
+      } else if (script_.PlayState == PLAY_STATE_PAUSED) {
+        script_.PlayState = PLAY_STATE_PLAYING;
+      }
+      return 0;
     case WINAMP_NEXT:
       if (script_.Entry(script_.Position + 1) != nullptr) MoveTo(script_.Position + 1);
       return 0;
@@ -167,7 +176,7 @@ LResult TSimPlayer::RegisterMessage(WParam name) {
 
 void TSimPlayer::MoveTo(std::int32_t position) {
   script_.Position = position;
-  script_.PlayPosition = 0;
+  script_.PlayPosition = script_.Playlist[static_cast<std::size_t>(position)].PlayPosition;
 }
 
 }  // namespace sonvira

@@ -14,6 +14,8 @@
 namespace sonvira {
 
 constexpr char SIM_LIBRARY_WINDOW_CLASS[] = "Sonvira SimPlayer Library";
+// The player's Pause button: pauses a playing player and resumes a paused one.
+constexpr std::uint16_t WINAMP_PAUSE = 40046;
 
 class TSimPlayer {
  public:
@@ -40,6 +42,7 @@ class TSimPlayer {
   void PressButton(std::uint16_t command);  // WM_COMMAND to the main window
   void NotifyEndOfFile();                   // 1026 to the main window: on to the next entry
   void NotifyPlaylistChange();              // WM_USER with wParam 666 to the playlist editor
+  void Close();                             // WM_CLOSE to the main window, as when the user closes it
 
  private:
   LResult Record(WindowHandle window, unsigned message, WParam wParam, LParam lParam);

@@ -17,6 +17,7 @@ struct TSimEntry {
   TSimFields Metadata{};      // answered by 290 and 296; names compared ignoring case
   std::int32_t Length = -1;   // s; -1 when not known
   std::int32_t Bitrate = 0;   // kbit/s
+  std::int32_t PlayPosition = 0;  // ms; what the player reports once it moved to this entry
   bool InLibrary = true;      // whether the media library has a record for the file
   std::int32_t Rating = 0;    // the library's rating
   TSimFields LibraryInfo{};   // the library record's extended entries, e.g. {"PLAYCOUNT", "12"}

@@ -65,12 +65,13 @@ WindowHandler SubclassWindow(WindowHandle window, WindowHandler hook) {
   return it->second.before;
 }
 
-void RestoreWindowProcedure(WindowHandle window) {
+bool RestoreWindowProcedure(WindowHandle window) {
   std::lock_guard lock(tableLock);
   const auto it = Table().find(window);
-  if (it == Table().end() || !it->second.before) return;
+  if (it == Table().end() || !it->second.before) return true;
   it->second.handler = std::move(it->second.before);
   it->second.before = nullptr;
+  return true;
 }
 
 }  // namespace sonvira

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32/CodeModule.h"
+#include "platform/win32/Guard.h"
 
 namespace sonvira {
 
@@ -73,7 +74,7 @@ void TEventLoop::TImpl::FireTimer(TimerId id) {
   } else {
     return;  // a WM_TIMER already queued when the timer was stopped
   }
-  (*callback)();
+  Guarded("timer", *callback);
 }
 
 void TEventLoop::TImpl::RunPosted() {
@@ -82,7 +83,8 @@ void TEventLoop::TImpl::RunPosted() {
     std::lock_guard lock(postedLock);
     batch.swap(posted);
   }
-  for (auto& callback : batch) callback();
+  // One failing callback must not drop the others of its batch.
+  for (auto& callback : batch) Guarded("posted call", callback);
 }
 
 TEventLoop::TEventLoop() : impl_(std::make_unique<TImpl>()) {

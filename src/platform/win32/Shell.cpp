@@ -13,7 +13,7 @@ namespace {
 class TSystemShell : public TShell {
  public:
   int MessageBox(const std::string& caption, const std::string& text, unsigned flags) override {
-    return MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+    return MessageBoxA(reinterpret_cast<HWND>(MessageBoxOwner()), text.c_str(), caption.c_str(), flags);
   }
 
   bool OpenAddress(const std::string& address) override {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/win32/CodeModule.h"
+#include "platform/win32/Guard.h"
 
 namespace sonvira {
 
@@ -37,20 +38,24 @@ LRESULT CALLBACK HandlerWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     return DefWindowProcA(window, message, wParam, lParam);
   }
   ++data->depth;
-  const LResult result = data->handler(reinterpret_cast<WindowHandle>(window), message, wParam, lParam);
+  const LResult result = Guarded("window procedure", LResult{0}, [&] {
+    return data->handler(reinterpret_cast<WindowHandle>(window), message, wParam, lParam);
+  });
   if (--data->depth == 0 && data->destroyed) delete data;
   return result;
 }
 
-// Subclassed windows: the hook and the window procedure it replaced.
+// Subclassed windows: the hook and the window procedure it replaced. An entry whose hook is
+// empty passes every message on unchanged: it stays when another subclass sits on top of ours.
 struct TSubclass {
   WindowHandler hook;
   WNDPROC before;
 };
 std::mutex subclassLock;
+// Never destroyed: a pass-through may still be called while the process ends.
 std::map<HWND, TSubclass>& Subclasses() {
-  static std::map<HWND, TSubclass> subclasses;
-  return subclasses;
+  static auto* subclasses = new std::map<HWND, TSubclass>;
+  return *subclasses;
 }
 
 LRESULT CALLBACK SubclassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -65,9 +70,25 @@ LRESULT CALLBACK SubclassWindowProc(HWND window, UINT message, WPARAM wParam, LP
     }
   }
   // Called outside the lock: the hook sends messages of its own.
-  if (hook) return hook(reinterpret_cast<WindowHandle>(window), message, wParam, lParam);
-  return before ? CallWindowProcA(before, window, message, wParam, lParam)
-                : DefWindowProcA(window, message, wParam, lParam);
+  const LRESULT result =
+      hook ? Guarded("window hook", LResult{0},
+                     [&] { return hook(reinterpret_cast<WindowHandle>(window), message, wParam, lParam); })
+      : before ? CallWindowProcA(before, window, message, wParam, lParam)
+               : DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    // The window's last message: its handle may soon name another window.
+    std::lock_guard lock(subclassLock);
+    Subclasses().erase(window);
+  }
+  return result;
+}
+
+// The pass-through left in another subclass's chain is called for as long as the window lives:
+// our code must stay loaded even when the player frees the library.
+void KeepCodeLoaded() {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCSTR>(&SubclassWindowProc), &module);
 }
 
 }  // namespace
@@ -109,7 +130,15 @@ void DestroyHandlerWindow(WindowHandle window) {
 }
 
 WindowHandle FindWindowByClass(const std::string& className) {
-  return reinterpret_cast<WindowHandle>(FindWindowA(className.c_str(), nullptr));
+  // Another player running beside ours has windows of the same classes: ours, in this process,
+  // come first.
+  const HWND first = FindWindowExA(nullptr, nullptr, className.c_str(), nullptr);
+  for (HWND window = first; window; window = FindWindowExA(nullptr, window, className.c_str(), nullptr)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) return reinterpret_cast<WindowHandle>(window);
+  }
+  return reinterpret_cast<WindowHandle>(first);
 }
 
 WindowHandler SubclassWindow(WindowHandle window, WindowHandler hook) {
@@ -117,23 +146,40 @@ WindowHandler SubclassWindow(WindowHandle window, WindowHandler hook) {
   if (window == 0 || !IsWindow(handle)) return [](WindowHandle, unsigned, WParam, LParam) -> LResult { return 0; };
   std::lock_guard lock(subclassLock);
   // The hook is in the table before the window's messages can reach it.
-  TSubclass& subclass = Subclasses()[handle];
+  const auto [it, isNew] = Subclasses().try_emplace(handle);
+  TSubclass& subclass = it->second;
   subclass.hook = std::move(hook);
-  subclass.before = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassWindowProc)));
+  // Our pass-through is still in the window's chain: it takes the hook again. Putting our
+  // procedure in a second time would make the chain call itself.
+  if (isNew)
+    subclass.before = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassWindowProc)));
   const WNDPROC before = subclass.before;
   return [before](WindowHandle target, unsigned message, WParam wParam, LParam lParam) -> LResult {
     return CallWindowProcA(before, reinterpret_cast<HWND>(target), message, wParam, lParam);
   };
 }
 
-void RestoreWindowProcedure(WindowHandle window) {
+bool RestoreWindowProcedure(WindowHandle window) {
   const HWND handle = reinterpret_cast<HWND>(window);
   std::lock_guard lock(subclassLock);
   const auto it = Subclasses().find(handle);
-  if (it == Subclasses().end()) return;
-  if (IsWindow(handle)) SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.before));
+  if (it == Subclasses().end()) return true;
+  if (!IsWindow(handle)) {
+    Subclasses().erase(it);
+    return true;
+  }
+  const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(handle, GWLP_WNDPROC));
+  if (current != SubclassWindowProc) {
+    // Another subclass came after ours and calls ours as its "before": putting the old
+    // procedure back would tear that subclass out of the chain.
+    it->second.hook = nullptr;
+    KeepCodeLoaded();
+    return false;
+  }
+  SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.before));
   Subclasses().erase(it);
+  return true;
 }
 
 }  // namespace sonvira
