@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Version.h"
+#include "dll/FormConfig.h"
 #include "dll/FormSongInfo.h"
 #include "dll/PluginRecord.h"
 #include "dll/RegistryBrowser.h"
@@ -18,6 +19,15 @@ namespace sonvira {
 
 namespace {
 
+// The configuration dialog, owned by the player's main window.
+void ShowConfig();
+
+TPluginSetup Setup() {
+  TPluginSetup setup;
+  setup.ShowConfigDialog = ShowConfig;
+  return setup;
+}
+
 // Everything init makes; torn down in the reverse order.
 struct TRunningPlugin {
   // A message-only window on the player's thread: the player's own message loop runs our timers
@@ -25,7 +35,7 @@ struct TRunningPlugin {
   TEventLoop loop;
   TFormSongInfo form;
   TBrowserLauncher browser = RegistryBrowserLauncher();
-  TPlugin plugin{loop, form};
+  TPlugin plugin{loop, form, Setup()};
 };
 
 std::unique_ptr<TRunningPlugin> running;
@@ -40,6 +50,8 @@ void Quit();
 TPluginRecord pluginRecord = {
     kPluginRecordVersion, "Sonvira plug-in v" SONVIRA_VERSION, Init, Config, Quit, nullptr, nullptr,
 };
+
+void ShowConfig() { ShowConfigDialog(pluginRecord.hwndParent); }
 
 int Init() {
   Guarded("init", [] {

@@ -33,6 +33,14 @@ class TRecordingSide : public THostSide {
     return false;
   }
   void ShowWindows() override { calls.push_back("windows"); }
+  bool Config(TResume) override {
+    calls.push_back("config");
+    return true;
+  }
+  bool Dialog(const std::string& action, TResume) override {
+    calls.push_back("dialog " + action);
+    return true;
+  }
   void Quit() override { calls.push_back("quit"); }
 
   std::vector<std::string> calls;
@@ -65,11 +73,12 @@ TEST(HostScript, CommandsReachThePlayerAndThePluginInOrder) {
   TSimPlayer player(TwoSongs());
   TRecordingSide side(loop);
   TScriptRunner runner(loop, player, side, " play; pause ;wait 0.01;next;playlist; menu; update All; update Local;"
-                                           "windows;stop;close; play");
+                                           "windows;config;dialog click &New;stop;close; play");
   loop.Post([&] { runner.Next(); });
   loop.Run();
 
-  EXPECT_EQ(side.calls, (std::vector<std::string>{"menu", "update Update All", "update Local", "settle", "windows", "quit"}));
+  EXPECT_EQ(side.calls, (std::vector<std::string>{"menu", "update Update All", "update Local", "settle", "windows",
+                                                  "config", "dialog click &New", "quit"}));
   EXPECT_EQ(Events(player), (std::vector<std::string>{"main 273 40045", "main 273 40046", "main 1026 0",
                                                       "playlist 1024 666", "main 273 40047", "main 16 0"}));
   // Paused, then on to the second song, then stopped; nothing after the close.
@@ -91,7 +100,7 @@ TEST(HostScript, UnknownCommandsAreRefusedBeforeAnythingRuns) {
   TEventLoop loop;
   TSimPlayer player(TwoSongs());
   TRecordingSide side(loop);
-  for (const char* script : {"play;jump 3", "wait", "wait soon", "wait -1", "update", "play;Play"}) {
+  for (const char* script : {"play;jump 3", "wait", "wait soon", "wait -1", "update", "dialog", "play;Play"}) {
     SCOPED_TRACE(script);
     EXPECT_THROW(TScriptRunner(loop, player, side, script), std::invalid_argument);
   }

@@ -13,10 +13,11 @@ namespace {
 bool IsWait(const std::string& command) { return command.rfind("wait ", 0) == 0; }
 
 bool Known(const std::string& command) {
-  static const char* const kPlain[] = {"play", "stop", "pause", "next", "playlist", "menu", "windows", "close", "quit"};
+  static const char* const kPlain[] = {"play", "stop", "pause", "next", "playlist", "menu", "windows", "config", "close", "quit"};
   for (const char* plain : kPlain)
     if (command == plain) return true;
   if (command.rfind("update ", 0) == 0) return command.size() > 7;
+  if (command.rfind("dialog ", 0) == 0) return command.size() > 7;
   if (!IsWait(command)) return false;
   try {
     std::size_t used = 0;
@@ -87,6 +88,10 @@ bool TScriptRunner::Run(const std::string& command) {
     return side_.Update(UpdateCaption(command.substr(7)), resume);
   } else if (command == "windows") {
     side_.ShowWindows();
+  } else if (command == "config") {
+    return side_.Config(resume);
+  } else if (command.rfind("dialog ", 0) == 0) {
+    return side_.Dialog(command.substr(7), resume);
   } else if (command == "close" || command == "quit") {
     // The player closing its main window quits, as on the user's command.
     if (command == "close") player_.Close();

@@ -9,6 +9,10 @@
 //                         command other than wait
 //   update NAME           the tray menu's "Update Now" entry NAME ("All" for "Update All")
 //   windows               prints the plug-in's windows that are shown
+//   config                the player's "configure" of the plug-in: its dialog opens and the
+//                         script goes on while it is open
+//   dialog ACTION         acts on the dialog in front as a person does (see the hosts for the
+//                         actions they know)
 //   close                 the player's main window is closed: the player quits
 //   quit                  the player quits
 //
@@ -36,6 +40,8 @@ class THostSide {
   // the way; otherwise it clears the way and calls `resume`.
   virtual bool Settle(TResume resume) = 0;
   virtual void ShowWindows() = 0;
+  virtual bool Config(TResume resume) = 0;
+  virtual bool Dialog(const std::string& action, TResume resume) = 0;
   virtual void Quit() = 0;
 };
 

@@ -115,6 +115,15 @@ class TNativeSide : public THostSide {
     std::printf("window: Sonvira plug-in %s\n", view_.IsVisible() ? "shown" : "hidden");
     std::fflush(stdout);
   }
+  // Without windows the plug-in's configure reads its options and connections anew.
+  bool Config(TResume) override {
+    plugin_.Config();
+    return true;
+  }
+  bool Dialog(const std::string& action, TResume) override {
+    std::fprintf(stderr, "no dialog to %s: the native host shows none\n", action.c_str());
+    return true;
+  }
   void Quit() override { plugin_.Quit(); }
 
  private:

@@ -131,6 +131,15 @@ void TWindowsSide::ShowWindows() {
   for (const std::string& line : WindowLines(plugin_.Windows())) Print(line);
 }
 
+bool TWindowsSide::Config(TResume resume) {
+  // From a posted callback, as the player calls it: the script goes on inside the dialog's loop.
+  loop_.Post([this, resume = std::move(resume)] {
+    loop_.StartTimer(std::chrono::milliseconds(0), false, resume);
+    plugin_.Config();
+  });
+  return false;
+}
+
 void TWindowsSide::RunPending() {
   if (TResume pending = std::exchange(pending_, nullptr)) pending();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/HostScript.h"
+#include "host/win32/DialogDriver.h"
 #include "host/win32/PluginLibrary.h"
 #include "platform/EventLoop.h"
 
@@ -14,12 +15,16 @@ namespace sonvira {
 
 class TWindowsSide : public THostSide {
  public:
-  TWindowsSide(TEventLoop& loop, TPluginLibrary& plugin) : loop_(loop), plugin_(plugin) {}
+  TWindowsSide(TEventLoop& loop, TPluginLibrary& plugin) : loop_(loop), plugin_(plugin), dialogs_(loop) {}
 
   bool Menu(TResume resume) override;
   bool Update(const std::string& caption, TResume resume) override;
   bool Settle(TResume resume) override;
   void ShowWindows() override;
+  bool Config(TResume resume) override;
+  bool Dialog(const std::string& action, TResume resume) override {
+    return dialogs_.Act(action, std::move(resume));
+  }
   void Quit() override { plugin_.Quit(); }
 
  private:
@@ -33,6 +38,7 @@ class TWindowsSide : public THostSide {
 
   TEventLoop& loop_;
   TPluginLibrary& plugin_;
+  TDialogDriver dialogs_;
   bool open_ = false;
   TResume pending_;  // runs once the open menu has closed
 };
