@@ -149,6 +149,23 @@ std::string ClassOf(HWND window) {
   return name;
 }
 
+// What the configuration dialog looked like when it showed; it is then cancelled.
+struct TShownDialog {
+  HWND Owner = nullptr;
+  RECT Client{};
+  bool OwnerEnabled = true;
+};
+TShownDialog shownDialog;
+
+void CALLBACK CancelConfigDialog(HWND, UINT, UINT_PTR, DWORD) {
+  const HWND dialog = FindWindowA(nullptr, "Sonvira - Config");
+  if (!dialog || !IsWindowVisible(dialog) || shownDialog.Owner) return;
+  shownDialog.Owner = GetWindow(dialog, GW_OWNER);
+  shownDialog.OwnerEnabled = IsWindowEnabled(shownDialog.Owner) != FALSE;
+  GetClientRect(dialog, &shownDialog.Client);
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
 TEST(Win32PluginExport, InitConfigAndQuitOnThePlayersWindows) {
   // A bare player: its windows answer every question with 0.
   const WindowHandle main = CreateHandlerWindow("Winamp v1.x", [](WindowHandle, unsigned, WParam, LParam) {
@@ -183,7 +200,15 @@ TEST(Win32PluginExport, InitConfigAndQuitOnThePlayersWindows) {
     EXPECT_NE(ProcedureOf(playlist), playlistProcedure);
     EXPECT_EQ(SendWindowMessage(main, WM_COMMAND_MESSAGE, 40045, 0), 0);
 
+    // The configuration dialog, modal over the player's window, until it is cancelled.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CancelConfigDialog);
     plugin.Config();
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(shownDialog.Owner, reinterpret_cast<HWND>(main));
+    EXPECT_FALSE(shownDialog.OwnerEnabled);
+    EXPECT_EQ(shownDialog.Client.right, 500);
+    EXPECT_EQ(shownDialog.Client.bottom, 263);
+    EXPECT_TRUE(IsWindowEnabled(reinterpret_cast<HWND>(main)));
     EXPECT_EQ(WindowsOf(plugin.Module()), windows);
     plugin.Quit();
     EXPECT_EQ(ProcedureOf(main), mainProcedure);

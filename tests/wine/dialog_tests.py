@@ -9,6 +9,8 @@ player's "configure" in sonvira-host.exe under Wine and driven by window message
       a screenshot of every page and of the editor in each layout
   dialog_tests.py cancel --player DIR --artifacts DIR
       the same kind of edits, then Esc: no file changed
+  dialog_tests.py failed-save --player DIR --artifacts DIR
+      "Apply" cannot write the options file: the error shows and no file changed
 """
 import argparse
 import os
@@ -43,7 +45,7 @@ def script(*steps):
 
 def show(tag):
     # A screenshot is taken when the line comes; the dialog stays still meanwhile.
-    return script("wait 0.3", "dialog show " + tag, "wait 1")
+    return script("wait 0.3", "dialog show " + tag, "wait 0.6")
 
 
 APPLY = script(
@@ -77,8 +79,15 @@ CANCEL = script(
     "config", "wait 1", "dialog tree Options", "dialog click Enabled", "dialog tree Connections",
     "dialog row 0", "dialog click Edit", "wait 0.5", "dialog type Name:=Renamed", "dialog click Accept", "wait 0.5",
     "dialog row 1", "dialog click Remove", "wait 0.5", "dialog click Yes", "wait 0.5",
-    "dialog popup New Local Save", "wait 0.5", "dialog type Name:=Extra", "dialog click Accept", "wait 0.5",
+    # "&New" by its access key; Esc leaves the editor without a connection.
+    "dialog key ALT+N", "wait 0.5", "dialog show editor", "dialog pick Local Save", "dialog type Name:=Extra",
+    "dialog key ESCAPE", "wait 0.5", "dialog show connections",
     "dialog key ESCAPE", "wait 1", "menu", "wait 0.5", "quit")
+
+# The options file cannot be replaced: a folder stands where its new copy would be written.
+FAILED_SAVE = script(
+    "config", "wait 1", "dialog tree Options", "dialog click Enabled", "dialog click Apply", "wait 1",
+    show("error"), "dialog click OK", "wait 1", "menu", "wait 0.5", "quit")
 
 
 def flat(text):
@@ -99,8 +108,8 @@ def files(run):
     return state
 
 
-def session(args, case, steps):
-    base = os.path.join(args.artifacts, "dialogs", case)
+def session(args, case, steps, prepare=None):
+    base = os.path.join(args.artifacts, "screenshots", "dialogs", case)
     shutil.rmtree(base, ignore_errors=True)
     run = os.path.join(base, "player")
     out = player_run.windows_name(os.path.join(run, "out"))
@@ -108,6 +117,8 @@ def session(args, case, steps):
     for name, text in HISTORIES.items():
         with open(os.path.join(run, "Plugins", "Sonvira", "connections", name), "w") as f:
             f.write(text)
+    if prepare:
+        prepare(run)
     before = files(run)
     shots, after = {}, {}
 
@@ -190,17 +201,31 @@ def cancel(args):
           sorted(n for n in set(before) | set(after) if before.get(n) != after.get(n)))
     menu = [l for l in lines if l.startswith("menu: &Update Now > ")]
     check(menu[1:] == ["menu: &Update Now > Page", "menu: &Update Now > Old"], "the tray menu: %s" % menu)
+    check(shown(lines, "editor")[:1] and "Add Connection" in shown(lines, "editor")[0],
+          "the access key did not open the editor: %s" % shown(lines, "editor")[:1])
+    rows = [l for l in shown(lines, "connections") if l.startswith("control: SysListView32")]
+    check(rows, "the editor left by Esc did not give the dialog back: %s" % shown(lines, "connections")[:1])
+
+
+def failed_save(args):
+    def block(run):
+        os.mkdir(os.path.join(run, "Plugins", "Sonvira", "config", "sonvira.xml.tmp"))
+
+    run, _, lines, before, after, _ = session(args, "failed-save", FAILED_SAVE, block)
+    check(any('"Cannot create file' in l and "sonvira.xml.tmp" in l for l in shown(lines, "error")),
+          "no error shown: %s" % shown(lines, "error"))
+    check(after == before, "files changed though the save failed")
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["apply", "cancel"])
+    parser.add_argument("case", choices=["apply", "cancel", "failed-save"])
     parser.add_argument("--player", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
     args.player, args.artifacts = os.path.abspath(args.player), os.path.abspath(args.artifacts)
     started = time.time()
-    {"apply": apply, "cancel": cancel}[args.case](args)
+    {"apply": apply, "cancel": cancel, "failed-save": failed_save}[args.case](args)
     print("%s: %.1f s, %s" % (args.case, time.time() - started, "failed" if failures else "passed"))
     return 1 if failures else 0
 

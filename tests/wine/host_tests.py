@@ -165,7 +165,10 @@ def x_windows():
 
 def screenshots(args):
     base = os.path.join(args.artifacts, "screenshots")
-    shutil.rmtree(base, ignore_errors=True)
+    # Only its own: the dialogs' tests keep theirs below this folder too.
+    for made in ("song-window.png", "tray-menu.png"):
+        if os.path.exists(os.path.join(base, made)):
+            os.remove(os.path.join(base, made))
     run = os.path.join(base, "player")
     scenario = {"folder": os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenarios", "screen"),
                 "songs": {"music/c.mp3": {"title": "Rock & Roll", "artist": "The Testers", "album": "Firsts",

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -173,9 +174,15 @@ bool TDialogDriver::Act(const std::string& action, TResume resume) {
   } else if (verb == "popup") {
     return Popup(argument, std::move(resume));
   } else if (verb == "key") {
-    const WPARAM key = argument == "ESCAPE" ? VK_ESCAPE : argument == "RETURN" ? VK_RETURN : VK_TAB;
-    const HWND focus = GetFocus();
-    PressKey(focus ? focus : dialog, key);
+    HWND focus = GetFocus();
+    if (!focus) focus = dialog;
+    if (argument.rfind("ALT+", 0) == 0 && argument.size() == 5) {
+      // An access key: the character with Alt held, as the keyboard sends it.
+      PostMessageA(focus, WM_SYSCHAR, static_cast<WPARAM>(std::tolower(static_cast<unsigned char>(argument[4]))),
+                   0x20000001);
+    } else {
+      PressKey(focus, argument == "ESCAPE" ? VK_ESCAPE : argument == "RETURN" ? VK_RETURN : VK_TAB);
+    }
   } else if (verb == "show") {
     Print("dialog: " + argument);
     for (const std::string& line : WindowLines({dialog})) Print(line);
