@@ -47,7 +47,7 @@ build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVIRA_TSAN=ON
 # Histories and pages are written with fsync: a memory file system keeps a thousand passes quick.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/tests/sonvira_tests \
-  --gtest_filter='Plugin*:TransferWorker*:TransferPasses*:SongWindow*:EndToEnd*:LogFile*'
+  --gtest_filter='Plugin*:TransferWorker*:TransferPasses*:SongWindow*:EndToEnd*:DeliveryRetry*:LogFile*'
 unset TMPDIR
 
 step "fuzz smoke run"

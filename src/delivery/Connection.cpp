@@ -261,16 +261,23 @@ bool TConnection::IsUpdateDue() const {
   return songCounter_ >= updateFrequency_;
 }
 
-void TConnection::Transfer() {
+TDeliveryResult TConnection::Deliver() {
+  if (!transferrer_) return {TDeliveryResult::TState::NothingSent, {}};
+  static const std::string kNothing;
+  return transferrer_->TransferContent(creator_ ? creator_->Output() : kNothing);
+}
+
+TDeliveryResult TConnection::Transfer() {
   LogDebug(name_ + " transferring...");
   songCounter_ = 0;
-  if (transferrer_) {
-    const TDeliveryResult result = transferrer_->TransferContent(creator_ ? creator_->Output() : std::string());
-    // The transferrer's own failure line says neither which connection failed nor why.
-    if (result.Failed()) LogDebug(name_ + ": delivery failed: " + result.Reason);
-  }
+  const TDeliveryResult result = Deliver();
+  // The transferrer's own failure line says neither which connection failed nor why.
+  if (result.Failed()) LogDebug(name_ + ": delivery failed: " + result.Reason);
   LogDebug(name_ + " transferred");
+  return result;
 }
+
+TDeliveryResult TConnection::Redeliver() { return Deliver(); }
 
 void TConnection::SaveHistory() { WriteXmlFile(historyDocument_.get(), historyFileName_); }
 

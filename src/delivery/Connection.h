@@ -12,6 +12,7 @@
 #include <string>
 
 #include "delivery/ConnectionParts.h"
+#include "delivery/Transferrer.h"
 #include "lib/xml/Xml.h"
 #include "songinfo/SongInfo.h"
 
@@ -45,7 +46,10 @@ class TConnection {
   bool IsUpdateDue() const;
   // Resets the song counter and delivers the output of the last SetStatus. A failed delivery
   // adds "<name>: delivery failed: <reason>" at DEBUG after the transferrer's own line.
-  void Transfer();
+  TDeliveryResult Transfer();
+  // Delivers the output of the last SetStatus once more, quietly and leaving the counter alone:
+  // the retry of a failed delivery.
+  TDeliveryResult Redeliver();
   // Replaces the history file in one step; throws TXmlError when it cannot be written.
   void SaveHistory();
 
@@ -62,6 +66,7 @@ class TConnection {
 
  private:
   void ChooseBuilderAndTransferrer();
+  TDeliveryResult Deliver();
   void Message(const std::string& text) const;
 
   TConnectionParts parts_;
