@@ -109,6 +109,34 @@ TConnection::TConnection(TConnectionParts parts)
 TConnection::~TConnection() = default;
 
 void TConnection::LoadConfig(const xmlNode* connection) {
+  ReadSettings(connection);
+  LoadHistory(historyFileName_);
+}
+
+void TConnection::LoadForTrial(const xmlNode* connection, const TSongInfo& sample) {
+  ReadSettings(connection);
+  try {
+    TXmlDocument history = ReadXmlFile(historyFileName_);
+    if (IsSongHistory(history.get())) {
+      RemoveLayoutWhiteSpace(history.get());
+      historyDocument_ = std::move(history);
+    }
+  } catch (const TXmlError&) {
+    // No history to show yet: the sample song stands in.
+  }
+  if (!historyDocument_) {
+    historyDocument_ = NewSongHistory();
+    InsertSong(historyDocument_.get(), sample);
+  }
+  if (creator_) creator_->SetDocument(historyDocument_.get());
+}
+
+TDeliveryResult TConnection::BuildAndDeliver() {
+  if (creator_) creator_->Build();
+  return Deliver();
+}
+
+void TConnection::ReadSettings(const xmlNode* connection) {
   configDocument_.reset(xmlNewDoc(BAD_CAST "1.0"));
   xmlNode* copy = configDocument_ ? xmlDocCopyNode(const_cast<xmlNode*>(connection), configDocument_.get(), 1)
                                   : nullptr;
@@ -145,8 +173,6 @@ void TConnection::LoadConfig(const xmlNode* connection) {
     Message("Missing update frequency in config.\r\nUse default 1.");
     updateFrequency_ = kDefaultUpdateFrequency;
   }
-
-  LoadHistory(historyFileName_);
 }
 
 void TConnection::ChooseBuilderAndTransferrer() {
