@@ -47,12 +47,18 @@ TEST_F(OverlayPage, ServedOverHttpItSwapsTheSongInPlaceAndHidesWhenStopped) {
   EXPECT_EQ(page.Eval("getComputedStyle(document.documentElement).backgroundColor"), "\"rgba(0, 0, 0, 0)\"");
   page.Screenshot(Artifact("overlay.png").string());
 
-  // Marks this load of the page, and counts any moment the song is off screen.
+  // Marks this load of the page, and counts each moment the song is off screen or its cover not
+  // yet drawn.
   page.Eval(R"(window.sameLoad = true; window.gaps = 0;
-    new MutationObserver(() => { if (!document.querySelector("#now .card")) ++gaps; })
-      .observe(document.getElementById("now"), {childList: true, subtree: true}); true)");
+    new MutationObserver(() => {
+      const img = document.querySelector("#now .cover img");
+      if (!img || !img.complete || img.naturalWidth === 0) ++gaps;
+    }).observe(document.getElementById("now"), {childList: true, subtree: true}); true)");
+  // Looking at an unchanged page leaves it alone.
+  EXPECT_EQ(page.Eval(R"(new Promise(done => setTimeout(() => done(document.querySelectorAll(".enter").length), 2500)))"),
+            "0");
   NextSong();
-  // The new song is there at once with its cover decoded: no blank frame on the way.
+  // The new song comes in one step with its cover decoded: no blank frame on the way.
   EXPECT_EQ(page.EvalWhen(R"(document.querySelector("#now .title")?.textContent === "Solitude" && )" +
                               std::string(kShown),
                           10),
