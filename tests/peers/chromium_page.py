@@ -17,19 +17,17 @@ import fcntl
 import json
 import os
 import select
-import shutil
 import sys
-import tempfile
 import time
 
 TIMEOUT = 30  # seconds for one command
 
 
 class Browser:
-    def __init__(self, width, height):
+    def __init__(self, width, height, profile):
+        os.makedirs(profile, exist_ok=True)
         to_browser_read, self.to_browser = os.pipe()
         self.from_browser, from_browser_write = os.pipe()
-        self.profile = tempfile.mkdtemp(prefix="sonvira-chromium-")
         self.pid = os.fork()
         if self.pid == 0:
             ctypes.CDLL(None).prctl(1, 9)  # PR_SET_PDEATHSIG, SIGKILL: never outlives the driver
@@ -38,8 +36,9 @@ class Browser:
             os.dup2(commands, 3)  # the pipe's fixed descriptors: Chromium reads 3, writes 4
             os.dup2(answers, 4)
             os.dup2(2, 1)
+            os.environ["TMPDIR"] = profile  # its scratch files go with the profile
             os.execvp("chromium", ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                                   "--no-first-run", "--remote-debugging-pipe", "--user-data-dir=" + self.profile,
+                                   "--no-first-run", "--remote-debugging-pipe", "--user-data-dir=" + profile,
                                    "--window-size=%d,%d" % (width, height), "about:blank"])
         os.close(to_browser_read)
         os.close(from_browser_write)
@@ -54,13 +53,17 @@ class Browser:
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False}, session=True)
 
     def close(self):
-        os.close(self.to_browser)
         try:
-            os.kill(self.pid, 15)
-            os.waitpid(self.pid, 0)
-        except OSError:
+            self.call("Browser.close")  # ends its helper processes too
+        except Exception:
             pass
-        shutil.rmtree(self.profile, ignore_errors=True)
+        os.close(self.to_browser)
+        for _ in range(500):
+            if os.waitpid(self.pid, os.WNOHANG)[0]:
+                return
+            time.sleep(0.01)
+        os.kill(self.pid, 9)
+        os.waitpid(self.pid, 0)
 
     def message(self, deadline):
         while b"\0" not in self.buffer:
@@ -109,11 +112,12 @@ class Browser:
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--profile", required=True, help="a folder for the browser's profile")
     parser.add_argument("--width", type=int, default=800)
     parser.add_argument("--height", type=int, default=600)
     parser.add_argument("--backdrop")
     args = parser.parse_args()
-    browser = Browser(args.width, args.height)
+    browser = Browser(args.width, args.height, args.profile)
     if args.backdrop:
         red, green, blue = (int(args.backdrop[i:i + 2], 16) for i in (0, 2, 4))
         browser.call("Emulation.setDefaultBackgroundColorOverride",

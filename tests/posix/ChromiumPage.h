@@ -30,9 +30,12 @@ class TChromiumPage {
 
   static bool Available() { return std::system("command -v chromium > /dev/null 2>&1") == 0; }
 
-  // Chromium's output and the page's console go to `errorFile`.
-  TChromiumPage(const std::string& errorFile, TOptions options) {
+  // Chromium keeps its profile in `folder` and writes its output and the page's console to
+  // chromium.stderr there.
+  TChromiumPage(const std::string& folder, TOptions options) {
+    const std::string errorFile = folder + "/chromium.stderr";
     std::vector<std::string> arguments = {PeerPython(), PeerScript("chromium_page.py"),
+                                          "--profile", folder + "/chromium-profile",
                                           "--width", std::to_string(options.Width),
                                           "--height", std::to_string(options.Height)};
     if (!options.Backdrop.empty()) arguments.insert(arguments.end(), {"--backdrop", options.Backdrop});

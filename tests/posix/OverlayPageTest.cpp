@@ -41,7 +41,7 @@ class OverlayPage : public test::TPublishedPageFixture {
 TEST_F(OverlayPage, ServedOverHttpItSwapsTheSongInPlaceAndHidesWhenStopped) {
   const auto server = Serve();
   Play();
-  test::TChromiumPage page(ErrorFile("chromium.stderr"), kSource);
+  test::TChromiumPage page(folder_.Path().string(), kSource);
   page.Open("http://127.0.0.1:" + std::to_string(server->Port()) + "/now.html");
   EXPECT_EQ(page.Eval(kShown), Shown("Northern Lights", "Aurora & The Borealis", "decoded"));
   EXPECT_EQ(page.Eval("getComputedStyle(document.documentElement).backgroundColor"), "\"rgba(0, 0, 0, 0)\"");
@@ -78,7 +78,7 @@ TEST_F(OverlayPage, ServedOverHttpItSwapsTheSongInPlaceAndHidesWhenStopped) {
 TEST_F(OverlayPage, OpenedAsALocalFileItReloadsForTheNextSong) {
   Play();
   NextSong();
-  test::TChromiumPage page(ErrorFile("chromium.stderr"), kSource);
+  test::TChromiumPage page(folder_.Path().string(), kSource);
   page.Open("file://" + (Out() / "now.html").string());
   EXPECT_EQ(page.Eval(kShown), Shown("Solitude", "Zo\\u00eb Keating", "decoded"));
   page.Eval("window.sameLoad = true");

@@ -94,7 +94,6 @@ class TPublishedPageFixture : public TOptionsFixture {
                                  "--directory", Out().string()},
         (folder_.Path() / "http.stderr").string(), port);
   }
-  std::string ErrorFile(const std::string& name) const { return (folder_.Path() / name).string(); }
 
  private:
   template <class Action>

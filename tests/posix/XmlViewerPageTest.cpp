@@ -37,7 +37,7 @@ TEST_F(XmlViewerPage, ShowsWhatTheStyleSheetShowsWithoutXslt) {
   NextSong();
   const auto server = Serve();
   const std::string folder = "http://127.0.0.1:" + std::to_string(server->Port()) + "/";
-  test::TChromiumPage page(ErrorFile("chromium.stderr"), {.Width = 800, .Height = 600, .Backdrop = ""});
+  test::TChromiumPage page(folder_.Path().string(), {.Width = 800, .Height = 600, .Backdrop = ""});
 
   for (const bool playing : {true, false}) {
     SCOPED_TRACE(playing ? "playing" : "stopped");
