@@ -44,7 +44,8 @@ TEST_F(OverlayPage, ServedOverHttpItSwapsTheSongInPlaceAndHidesWhenStopped) {
   test::TChromiumPage page(folder_.Path().string(), kSource);
   page.Open("http://127.0.0.1:" + std::to_string(server->Port()) + "/now.html");
   EXPECT_EQ(page.Eval(kShown), Shown("Northern Lights", "Aurora & The Borealis", "decoded"));
-  EXPECT_EQ(page.Eval("getComputedStyle(document.documentElement).backgroundColor"), "\"rgba(0, 0, 0, 0)\"");
+  EXPECT_EQ(page.Eval("[document.documentElement, document.body].map(e => getComputedStyle(e).backgroundColor)"),
+            R"js(["rgba(0, 0, 0, 0)","rgba(0, 0, 0, 0)"])js");
   page.Screenshot(Artifact("overlay.png").string());
 
   // Marks this load of the page, and counts each moment the song is off screen or its cover not
