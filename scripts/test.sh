@@ -30,7 +30,7 @@ ctest --test-dir build/native --output-on-failure
 
 step "native build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 build build/asan -DCMAKE_BUILD_TYPE=Debug -DSONVIRA_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build/asan --output-on-failure
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build/asan --output-on-failure
 
 step "every fixture, seed and benchmark file through the tag chain with the sanitizers"
 # The committed fixtures and fuzz seeds, the generated real files with covers, and the benchmark's
