@@ -30,7 +30,7 @@ ctest --test-dir build/native --output-on-failure
 
 step "native build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 build build/asan -DCMAKE_BUILD_TYPE=Debug -DSONVIRA_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build/asan --output-on-failure
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build/asan --output-on-failure
 
 step "every fixture, seed and benchmark file through the tag chain with the sanitizers"
 # The committed fixtures and fuzz seeds, the generated real files with covers, and the benchmark's
@@ -47,7 +47,7 @@ build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVIRA_TSAN=ON
 # Histories and pages are written with fsync: a memory file system keeps a thousand passes quick.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/tests/sonvira_tests \
-  --gtest_filter='Plugin*:TransferWorker*:TransferPasses*:SongWindow*:EndToEnd*:LogFile*'
+  --gtest_filter='Plugin*:TransferWorker*:TransferPasses*:SongWindow*:EndToEnd*:DeliveryRetry*:LogFile*'
 unset TMPDIR
 
 step "fuzz smoke run"

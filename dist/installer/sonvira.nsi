@@ -36,7 +36,9 @@ UninstPage instfiles
 ; The shipped templates, listed once for the installer and the uninstaller.
 !macro ForEachTemplate MACRO
   !insertmacro ${MACRO} "template.html"
+  !insertmacro ${MACRO} "overlay.html"
   !insertmacro ${MACRO} "sonvira.xsl"
+  !insertmacro ${MACRO} "sonvira-view.html"
   !insertmacro ${MACRO} "svsongs.dtd"
   !insertmacro ${MACRO} "_default.jpg"
 !macroend

@@ -109,6 +109,34 @@ TConnection::TConnection(TConnectionParts parts)
 TConnection::~TConnection() = default;
 
 void TConnection::LoadConfig(const xmlNode* connection) {
+  ReadSettings(connection);
+  LoadHistory(historyFileName_);
+}
+
+void TConnection::LoadForTrial(const xmlNode* connection, const TSongInfo& sample) {
+  ReadSettings(connection);
+  try {
+    TXmlDocument history = ReadXmlFile(historyFileName_);
+    if (IsSongHistory(history.get())) {
+      RemoveLayoutWhiteSpace(history.get());
+      historyDocument_ = std::move(history);
+    }
+  } catch (const TXmlError&) {
+    // No history to show yet: the sample song stands in.
+  }
+  if (!historyDocument_) {
+    historyDocument_ = NewSongHistory();
+    InsertSong(historyDocument_.get(), sample);
+  }
+  if (creator_) creator_->SetDocument(historyDocument_.get());
+}
+
+TDeliveryResult TConnection::BuildAndDeliver() {
+  if (creator_) creator_->Build();
+  return Deliver();
+}
+
+void TConnection::ReadSettings(const xmlNode* connection) {
   configDocument_.reset(xmlNewDoc(BAD_CAST "1.0"));
   xmlNode* copy = configDocument_ ? xmlDocCopyNode(const_cast<xmlNode*>(connection), configDocument_.get(), 1)
                                   : nullptr;
@@ -145,8 +173,6 @@ void TConnection::LoadConfig(const xmlNode* connection) {
     Message("Missing update frequency in config.\r\nUse default 1.");
     updateFrequency_ = kDefaultUpdateFrequency;
   }
-
-  LoadHistory(historyFileName_);
 }
 
 void TConnection::ChooseBuilderAndTransferrer() {
@@ -261,16 +287,23 @@ bool TConnection::IsUpdateDue() const {
   return songCounter_ >= updateFrequency_;
 }
 
-void TConnection::Transfer() {
+TDeliveryResult TConnection::Deliver() {
+  if (!transferrer_) return {TDeliveryResult::TState::NothingSent, {}};
+  static const std::string kNothing;
+  return transferrer_->TransferContent(creator_ ? creator_->Output() : kNothing);
+}
+
+TDeliveryResult TConnection::Transfer() {
   LogDebug(name_ + " transferring...");
   songCounter_ = 0;
-  if (transferrer_) {
-    const TDeliveryResult result = transferrer_->TransferContent(creator_ ? creator_->Output() : std::string());
-    // The transferrer's own failure line says neither which connection failed nor why.
-    if (result.Failed()) LogDebug(name_ + ": delivery failed: " + result.Reason);
-  }
+  const TDeliveryResult result = Deliver();
+  // The transferrer's own failure line says neither which connection failed nor why.
+  if (result.Failed()) LogDebug(name_ + ": delivery failed: " + result.Reason);
   LogDebug(name_ + " transferred");
+  return result;
 }
+
+TDeliveryResult TConnection::Redeliver() { return Deliver(); }
 
 void TConnection::SaveHistory() { WriteXmlFile(historyDocument_.get(), historyFileName_); }
 

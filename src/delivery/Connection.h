@@ -12,6 +12,7 @@
 #include <string>
 
 #include "delivery/ConnectionParts.h"
+#include "delivery/Transferrer.h"
 #include "lib/xml/Xml.h"
 #include "songinfo/SongInfo.h"
 
@@ -35,6 +36,9 @@ class TConnection {
   // Reads the history file; one that is missing or unreadable is replaced by an empty history,
   // saved at once. An unreadable one is kept beside it as <file>.bad (.bad.1, ... when taken).
   void LoadHistory(const std::string& fileName);
+  // For a trial from the connection editor: the settings as LoadConfig reads them and the
+  // history file read but never written; `sample` alone when there is none or it is unreadable.
+  void LoadForTrial(const xmlNode* connection, const TSongInfo& sample);
 
   // The file-type filter: `extension` without the dot, any case.
   bool AcceptsExtension(const std::string& extension) const;
@@ -45,7 +49,12 @@ class TConnection {
   bool IsUpdateDue() const;
   // Resets the song counter and delivers the output of the last SetStatus. A failed delivery
   // adds "<name>: delivery failed: <reason>" at DEBUG after the transferrer's own line.
-  void Transfer();
+  TDeliveryResult Transfer();
+  // Delivers the output of the last SetStatus once more, quietly and leaving the counter alone:
+  // the retry of a failed delivery.
+  TDeliveryResult Redeliver();
+  // Builds the output from the history as it stands and delivers it once.
+  TDeliveryResult BuildAndDeliver();
   // Replaces the history file in one step; throws TXmlError when it cannot be written.
   void SaveHistory();
 
@@ -61,7 +70,9 @@ class TConnection {
   std::function<void(const std::string& message)> OnMessage;
 
  private:
+  void ReadSettings(const xmlNode* connection);
   void ChooseBuilderAndTransferrer();
+  TDeliveryResult Deliver();
   void Message(const std::string& text) const;
 
   TConnectionParts parts_;

@@ -20,6 +20,17 @@ void Serve(const TConnection& connection, Step&& step) {
   }
 }
 
+void Deliver(TConnection& connection, TDeliveryWatch* watch) {
+  TDeliveryResult result;
+  try {
+    result = connection.Transfer();
+  } catch (const std::exception& error) {
+    if (watch) watch->Delivered(connection, TDeliveryResult::FailedFor(error.what()));
+    throw;
+  }
+  if (watch) watch->Delivered(connection, result);
+}
+
 // The song stays in the history whatever became of the delivery.
 void SaveHistoryOf(TConnection& connection) {
   Serve(connection, [&] { connection.SaveHistory(); });
@@ -28,7 +39,7 @@ void SaveHistoryOf(TConnection& connection) {
 }  // namespace
 
 void TransferAll(const TConnectionList& connections, const TSongInfo& song, bool changed, std::int32_t playState,
-                 TPassView& view) {
+                 TPassView& view, TDeliveryWatch* watch) {
   if (!connections.empty()) view.StartProgress(static_cast<int>(connections.size()));
   int i = 0;
   for (TConnection* connection : connections) {
@@ -39,7 +50,7 @@ void TransferAll(const TConnectionList& connections, const TSongInfo& song, bool
       view.ShowSong(song, playState);
       const bool statusChanged = connection->SetStatus(playState);
       const bool due = connection->IsUpdateDue();
-      if (statusChanged || due) connection->Transfer();
+      if (statusChanged || due) Deliver(*connection, watch);
     });
     SaveHistoryOf(*connection);
     view.SetProgress(++i);
@@ -48,7 +59,8 @@ void TransferAll(const TConnectionList& connections, const TSongInfo& song, bool
   view.PassEnded();
 }
 
-void ManualUpdate(const TConnectionList& connections, const std::string& name, TPassView& view) {
+void ManualUpdate(const TConnectionList& connections, const std::string& name, TPassView& view,
+                  TDeliveryWatch* watch) {
   const bool all = name == kUpdateAll;
   if (!connections.empty()) view.StartProgress(all ? static_cast<int>(connections.size()) : 1);
   int i = 0;
@@ -57,7 +69,7 @@ void ManualUpdate(const TConnectionList& connections, const std::string& name, T
     if (!all && connection->Name() != name) continue;
     LogDebug("Manual update:" + connection->Name());
     view.ShowConnection(connection->Name());
-    Serve(*connection, [&] { connection->Transfer(); });
+    Serve(*connection, [&] { Deliver(*connection, watch); });
     view.SetProgress(i);
     if (!all) break;
   }

@@ -24,6 +24,14 @@ class TPassView {
 
 using TConnectionList = std::vector<TConnection*>;
 
+// Told, on the pass's thread, what became of each delivery a pass made. A delivery that threw
+// (a file fault) comes as a failure with the error's text.
+class TDeliveryWatch {
+ public:
+  virtual ~TDeliveryWatch() = default;
+  virtual void Delivered(TConnection& connection, const TDeliveryResult& result) = 0;
+};
+
 inline constexpr const char* kUpdateAll = "Update All";
 
 // Each connection is served on its own: a failure of one (a missing template, a Local Save
@@ -34,10 +42,11 @@ inline constexpr const char* kUpdateAll = "Update All";
 // For each connection: the song (when changed), the play state, a delivery when the state
 // changed or enough songs were added, and the history saved.
 void TransferAll(const TConnectionList& connections, const TSongInfo& song, bool changed, std::int32_t playState,
-                 TPassView& view);
+                 TPassView& view, TDeliveryWatch* watch = nullptr);
 // Delivers the current output of the connection of that name (the first of them), or of all
 // for "Update All".
-void ManualUpdate(const TConnectionList& connections, const std::string& name, TPassView& view);
+void ManualUpdate(const TConnectionList& connections, const std::string& name, TPassView& view,
+                  TDeliveryWatch* watch = nullptr);
 // Every connection delivers once more with the player stopped, and saves its history.
 void FinishAll(const TConnectionList& connections);
 

@@ -121,6 +121,9 @@ void LoadOptions(TWatcherOptions& options) {
     ReadText(proxy, "username", options.SVProxyUsername);
     ReadText(proxy, "password", options.SVProxyPassword);
   }
+  // Unlike the others, an absent "retry" switches retries off: files from before it had none.
+  options.RetrySeconds = 0;
+  ReadInteger(element, "retry", options.RetrySeconds);
 }
 
 }  // namespace sonvira

@@ -20,6 +20,7 @@ struct TWatcherOptions {
   std::string SVProxyUsername;   // "proxy" / "username"
   std::string SVProxyPassword;   // "proxy" / "password"
   std::int32_t SVProxyPort = 0;  // "proxy" / "port", 0 for none
+  std::int32_t RetrySeconds = 0; // "retry": the wait before retrying a failed delivery, 0 for never
 
   // The proxy every HTTP transfer goes through.
   TProxySettings Proxy() const { return {SVProxyAddress, SVProxyPort, SVProxyUsername, SVProxyPassword}; }

@@ -1,5 +1,6 @@
 #include "ui/SongWindow.h"
 
+#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -31,7 +32,8 @@ TSongWindow::TSongWindow(TScheduler& scheduler, TSongWindowView& view, TWatcherO
       setup_(WithDefaults(std::move(setup))),
       tray_(scheduler, view),
       cycle_(scheduler, view, [this] { SlideOut(); }),
-      posted_(scheduler, *this) {
+      posted_(scheduler, *this),
+      worker_(&retries_) {
   cycle_.PlaceAtStart();
   for (const TLabel label : {TLabel::Playing, TLabel::Title, TLabel::Artist, TLabel::Album, TLabel::Connection})
     view_.SetLabel(label, "");
@@ -78,9 +80,12 @@ void TSongWindow::SongChanged(std::int32_t playState, const TSongInfo& song, boo
   tray_.StartAnimation();
   view_.MakeTopmost();
   LogDebug("Creating transferrer thread");
-  worker_.Queue([this, list = ConnectionList(), song = std::make_shared<const TSongInfo>(song), changed, playState] {
+  // The pass takes the retry setting as it is now; the options belong to this thread.
+  worker_.Queue([this, list = ConnectionList(), song = std::make_shared<const TSongInfo>(song), changed, playState,
+                 retry = options_.RetrySeconds] {
+    retries_.Update(std::chrono::seconds(retry), list);
     LogDebug("Transferring all connections");
-    TransferAll(list, *song, changed, playState, posted_);
+    TransferAll(list, *song, changed, playState, posted_, &retries_);
   });
 }
 
@@ -89,7 +94,10 @@ void TSongWindow::ClickUpdate(const std::string& caption) {
   SlideIn();
   view_.MakeTopmost();
   LogDebug("Creating transferrer thread " + name);
-  worker_.Queue([this, list = ConnectionList(), name] { ManualUpdate(list, name, posted_); });
+  worker_.Queue([this, list = ConnectionList(), name, retry = options_.RetrySeconds] {
+    retries_.Update(std::chrono::seconds(retry), list);
+    ManualUpdate(list, name, posted_, &retries_);
+  });
 }
 
 void TSongWindow::FinishAll() {

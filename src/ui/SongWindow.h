@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "delivery/DeliveryRetries.h"
 #include "delivery/TransferWorker.h"
 #include "options/WatcherOptions.h"
 #include "platform/Window.h"
@@ -100,6 +101,7 @@ class TSongWindow : public TPassView {
   TTrayIcon tray_;
   TSlideCycle cycle_;
   TPostedPassView posted_;
+  TDeliveryRetries retries_;  // the worker's own
   // Last, so that it goes first: a running pass uses everything above.
   TTransferWorker worker_;
 };

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "delivery/TransferWorker.h"
@@ -56,6 +59,46 @@ TEST(TransferWorker, StopWaitsForTheRunningPassAndDropsTheRest) {
   worker.Queue([&] { secondRan = true; });  // ignored once stopped
   worker.Stop();
   EXPECT_FALSE(secondRan);
+}
+
+// Idle work that becomes due when a pass says so, and records when it ran.
+class TRecordingIdleWork : public TIdleWork {
+ public:
+  explicit TRecordingIdleWork(std::vector<std::string>& order) : order_(order) {}
+  void MakeDue(TWorkerClock::time_point at) { due_ = at; }
+  std::optional<TWorkerClock::time_point> Due() override { return due_; }
+  void Run(TWorkerClock::time_point) override {
+    due_.reset();
+    order_.push_back("idle");
+  }
+
+ private:
+  std::vector<std::string>& order_;
+  std::optional<TWorkerClock::time_point> due_;
+};
+
+TEST(TransferWorker, IdleWorkRunsWhenDueButNeverBeforeAWaitingPass) {
+  std::vector<std::string> order;  // written on the worker only
+  TRecordingIdleWork idle(order);
+  TTransferWorker worker(&idle);
+  std::promise<void> secondQueued;
+  std::shared_future<void> queued = secondQueued.get_future().share();
+  worker.Queue([&] {
+    idle.MakeDue(TWorkerClock::now());  // due already, while the next pass waits
+    queued.wait();
+    order.push_back("first");
+  });
+  worker.Queue([&] {
+    order.push_back("second");
+    idle.MakeDue(TWorkerClock::now() + std::chrono::milliseconds(100));
+  });
+  secondQueued.set_value();
+  worker.WaitIdle();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  worker.Queue([&] { idle.MakeDue(TWorkerClock::now() + std::chrono::hours(1)); });
+  worker.WaitIdle();
+  worker.Stop();  // returns at once: idle work due later is dropped
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "idle"}));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The options file: where it is, the default file, and how its global options are read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "lib/xml/Xml.h"
 #include "options/OptionText.h"
@@ -206,6 +210,22 @@ TEST_F(OptionsFile, LoadReadsWhatTheFileStatesAndKeepsTheRest) {
     }
   }
   SetAnsiCodePage("");
+}
+
+// Unlike the other options, a "retry" left out of the file switches retrying off: files
+// written before it existed must keep behaving as they did.
+TEST_F(OptionsFile, RetryIsReadAndItsAbsenceSwitchesItOff) {
+  TWatcherOptions options;
+  for (const auto& [file, expected] : std::vector<std::pair<std::string, std::int32_t>>{
+           {OptionsDocument("<retry>30</retry>"), 30},
+           {OptionsDocument(""), 0},
+           {OptionsDocument("<retry>45</retry>"), 45},
+           {OptionsDocument("<retry>soon</retry>"), 0},
+       }) {
+    WriteOptions(file);
+    LoadOptions(options);
+    EXPECT_EQ(options.RetrySeconds, expected) << file;
+  }
 }
 
 }  // namespace

@@ -106,6 +106,11 @@ TEST_F(StartUpRead, DocumentsValidateOrNameWhatIsWrong) {
       {"unknown format", Document("<connection><method>Local Save</method><name>Disk</name><path/><filename/>"
                                   "<file format=\"pdf\"/><history/><frequency/><extensions/></connection>"),
        false, {"XML error node: file"}, {"connection:Disk"}},
+      {"retry after the proxy",
+       Document("", "<Options><errors>true</errors><icon>true</icon><dialog>true</dialog><enabled>true</enabled>"
+                    "<updatetime>5</updatetime><amazon_id/><proxy><address/><username/><password/><port/></proxy>"
+                    "<retry>30</retry></Options>"),
+       true, {}, {}},
       {"unknown option",
        Document("", "<Options><errors>true</errors><colour>blue</colour><icon>true</icon><dialog>true</dialog>"
                     "<enabled>true</enabled><updatetime>5</updatetime><amazon_id/>"

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""An HTTP server for the delivery tests, on 127.0.0.1 and a free port.
+"""An HTTP server for the delivery tests, on 127.0.0.1 and a free port (or --port N).
 
 Prints "PORT <n>" once it listens. Writes each request it reads, byte for byte (request line,
 headers, body), to <record>/request-<n>, numbered from 1, before it answers. Modes:
@@ -42,11 +42,12 @@ def main():
     parser.add_argument("--status", type=int, default=200)
     parser.add_argument("--hang", action="store_true")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
 
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    server.bind(("127.0.0.1", 0))
+    server.bind(("127.0.0.1", args.port))
     server.listen(16)
     print("PORT %d" % server.getsockname()[1], flush=True)
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "options/OptionsFixture.h"
 #include "platform/ManualScheduler.h"
@@ -201,25 +202,29 @@ TEST_F(Plugin, ConfigShowsTheDialogThenReadsOptionsAndConnectionsAnew) {
   EXPECT_NE(Page("Second").find("Now playing: Song A"), std::string::npos);
 }
 
-// Counts the deliveries running at once, around the real transferrer.
+// Counts the deliveries running at once, around the real transferrer. The counts are shared:
+// the plug-in's final pass at quit still delivers after the test body has returned.
+struct TOverlapCounts {
+  std::atomic<int> running{0}, most{0};
+};
+
 class TOverlapCountingTransferrer : public TTransferrer {
  public:
-  TOverlapCountingTransferrer(std::unique_ptr<TTransferrer> inner, std::atomic<int>& running, std::atomic<int>& most)
-      : inner_(std::move(inner)), running_(running), most_(most) {}
+  TOverlapCountingTransferrer(std::unique_ptr<TTransferrer> inner, std::shared_ptr<TOverlapCounts> counts)
+      : inner_(std::move(inner)), counts_(std::move(counts)) {}
   TDeliveryResult TransferContent(const std::string& text) override {
-    const int now = ++running_;
-    for (int seen = most_.load(); now > seen && !most_.compare_exchange_weak(seen, now);) {
+    const int now = ++counts_->running;
+    for (int seen = counts_->most.load(); now > seen && !counts_->most.compare_exchange_weak(seen, now);) {
     }
     inner_->SetSettings(Settings());
     TDeliveryResult result = inner_->TransferContent(text);
-    --running_;
+    --counts_->running;
     return result;
   }
 
  private:
   std::unique_ptr<TTransferrer> inner_;
-  std::atomic<int>& running_;
-  std::atomic<int>& most_;
+  std::shared_ptr<TOverlapCounts> counts_;
 };
 
 // Many checks in a row queue many passes while earlier ones still deliver (run under
@@ -227,12 +232,12 @@ class TOverlapCountingTransferrer : public TTransferrer {
 TEST_F(Plugin, AThousandRapidChangesNeverOverlapAndTheLastSongIsPublished) {
   WriteOptions(Options({"Local", "Second"}, 1));
   player_->Script().Playlist.push_back({.FileName = "C:\\Music\\c.mp3", .Title = "C", .Metadata = {{"title", "Song C"}}});
-  std::atomic<int> running{0}, most{0};
+  const auto counts = std::make_shared<TOverlapCounts>();
   TPluginSetup setup;
-  setup.SongWindow.MakeParts = [&](const TWatcherOptions&) {
+  setup.SongWindow.MakeParts = [counts](const TWatcherOptions&) {
     TConnectionParts parts;
-    parts.MakeTransferrer = [&](TTransferrerKind kind) {
-      return std::make_unique<TOverlapCountingTransferrer>(MakeTransferrer(kind), running, most);
+    parts.MakeTransferrer = [counts](TTransferrerKind kind) {
+      return std::make_unique<TOverlapCountingTransferrer>(MakeTransferrer(kind), counts);
     };
     return parts;
   };
@@ -246,7 +251,7 @@ TEST_F(Plugin, AThousandRapidChangesNeverOverlapAndTheLastSongIsPublished) {
   }
   plugin_->SongWindow()->WaitForPasses();
   scheduler_.RunPosted();
-  EXPECT_EQ(most.load(), 1);
+  EXPECT_EQ(counts->most.load(), 1);
   const std::string last = "Song " + std::string(1, static_cast<char>('A' + (kChanges - 1) % 3));
   for (const std::string name : {"Local", "Second"}) {
     EXPECT_NE(Page(name).find("Now playing: " + last), std::string::npos) << name;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -185,8 +186,8 @@ class EndToEnd : public test::TOptionsFixture {
            WindowsName(folder_.Path() / "out") + "</path><filename>now.html</filename>"
            "<file format=\"html\"><template>small.html</template></file>" + Common() + "</connection>";
   }
-  // `proxyPort` 0: no proxy.
-  void WriteOptionsWith(const std::string& connections, int proxyPort) const {
+  // `proxyPort` 0: no proxy. `more`: options after the proxy.
+  void WriteOptionsWith(const std::string& connections, int proxyPort, const std::string& more = "") const {
     const std::string proxy = proxyPort == 0 ? "<address></address><username></username><password></password><port></port>"
                                              : std::string("<address>127.0.0.1</address><username>") + kProxyUser +
                                                    "</username><password>" + kProxyPassword + "</password><port>" +
@@ -195,7 +196,8 @@ class EndToEnd : public test::TOptionsFixture {
         "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
         "<Sonvira><Connections>" + connections + "</Connections><Options><errors>true</errors><icon>true</icon>"
         "<dialog>false</dialog><enabled>true</enabled><updatetime>" + std::to_string(kDelay) +
-        "</updatetime><image>small</image><amazon_id></amazon_id><proxy>" + proxy + "</proxy></Options></Sonvira>\n");
+        "</updatetime><image>small</image><amazon_id></amazon_id><proxy>" + proxy + "</proxy>" + more +
+        "</Options></Sonvira>\n");
   }
 
   TPlugin& Start(TPluginSetup setup = {}) {
@@ -427,6 +429,72 @@ TEST_F(EndToEnd, AHungServerHoldsUpTheOthersOnlyForItsTimeOut) {
   // The others went on after the hung one.
   EXPECT_LT(first, log.find("Ftp transferred"));
   for (const char* name : {"Hung", "Ftp", "Local"}) EXPECT_EQ(Deliveries(name), 2) << name;
+}
+
+// Failed deliveries tried again between passes, on the worker's own clock: an HTTP receiver
+// that is down when the song changes and comes up on the same port afterwards.
+class DeliveryRetry : public EndToEnd {
+ protected:
+  // Plays the first song with the receiver down; the pass's delivery fails.
+  void PlayWithTheReceiverDown(const std::string& retryOption) {
+    port_ = test::FreePort();
+    WriteOptionsWith(HttpConnection("Web", "http://127.0.0.1:" + std::to_string(port_) + "/form"), 0, retryOption);
+    Start();
+    player_->PressButton(WINAMP_PLAY);
+    Wait(std::chrono::seconds(kDelay));
+    ASSERT_NE(Log().find("Web: delivery failed: "), std::string::npos) << Log();
+  }
+  std::unique_ptr<TPeerProcess> ReceiverBack() { return StartReceiver(folder_.Path() / "http", {"--port", std::to_string(port_)}); }
+  // Waits up to `longest` (real time) for the receiver's requests.
+  std::size_t RequestsWithin(std::chrono::milliseconds longest, std::size_t wanted = 1) const {
+    const auto until = std::chrono::steady_clock::now() + longest;
+    std::size_t got = 0;
+    while ((got = RecordedRequests(folder_.Path() / "http").size()) < wanted && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(50ms);
+    return got;
+  }
+  int Count(const std::string& text) const {
+    const std::string log = Log();
+    int n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  }
+
+  int port_ = 0;
+};
+
+TEST_F(DeliveryRetry, AReceiverBackUpGetsThePageWithoutASongChange) {
+  PlayWithTheReceiverDown("<retry>1</retry>");
+  // The first retry, 1 s after the pass, fails too; the next waits twice as long.
+  for (int i = 0; i < 100 && Count("INFO - Web: retry 1 failed: ") == 0; ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(Count("; next try in 2 s"), 1) << Log();
+  const auto receiver = ReceiverBack();
+  ASSERT_EQ(RequestsWithin(10s), 1u) << Log();
+  const auto [head, body] = RecordedRequests(folder_.Path() / "http").front();
+  EXPECT_EQ(Values(FormFields(body), "Song[0][Title]"), TLines{"Alpha"}) << body;
+  EXPECT_EQ(FormFields(body).front(), (std::pair<std::string, std::string>("Playing", "1")));
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(RecordedRequests(folder_.Path() / "http").size(), 1u) << "a retry that succeeded is not made again";
+  EXPECT_EQ(Count(" delivered"), 1) << Log();
+  EXPECT_EQ(Count("INFO - Web: retry 2 delivered") + Count("INFO - Web: retry 3 delivered"), 1) << Log();
+  EXPECT_EQ(Count("Transferring all connections"), 1) << "no pass but the first";
+}
+
+TEST_F(DeliveryRetry, ANewerDeliveryTakesThePlaceOfAPendingRetry) {
+  PlayWithTheReceiverDown("<retry>2</retry>");
+  const auto receiver = ReceiverBack();
+  UpdateAll();  // delivers at once, before the retry is due
+  ASSERT_EQ(RecordedRequests(folder_.Path() / "http").size(), 1u) << Log();
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(RecordedRequests(folder_.Path() / "http").size(), 1u);
+  EXPECT_EQ(Count("retry"), 0) << Log();
+}
+
+TEST_F(DeliveryRetry, WithoutTheOptionNothingIsTriedAgain) {
+  PlayWithTheReceiverDown("");
+  const auto receiver = ReceiverBack();
+  EXPECT_EQ(RequestsWithin(2500ms), 0u);
+  EXPECT_EQ(Count("retry"), 0) << Log();
 }
 
 }  // namespace

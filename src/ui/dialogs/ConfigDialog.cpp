@@ -1,12 +1,16 @@
 #include "ui/dialogs/ConfigDialog.h"
 
+#include <algorithm>
+
 #include "Version.h"
 #include "logging/Logging.h"
+#include "options/OptionText.h"
 #include "options/OptionsFile.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "ui/Browser.h"
 #include "ui/UpdateCheck.h"
+#include "ui/dialogs/OptionPages.h"
 
 namespace sonvira {
 
@@ -72,6 +76,9 @@ TConfigDialog::TConfigDialog(TConfigPages pages, TShell& shell)
   }
 
   xmlNode* options = FirstChildElement(root, "Options");
+  if (const xmlNode* retry = FirstChildElement(options, "retry"))
+    retrySeconds_ = std::max(IntegerFromText(Text(retry)).value_or(0), 0);
+  if (pages_.Retry) pages_.Retry->SetChecked(retrySeconds_ > 0);
   for (TSVConfigGroupBox* page : {&pages_.Options, &pages_.Amazon, &pages_.Proxy}) {
     page->SetConfigNode(options);
     try {
@@ -182,6 +189,10 @@ bool TConfigDialog::Apply() {
   pages_.Options.SaveControls(options);
   pages_.Amazon.SaveControls(options);
   pages_.Proxy.SaveControlList(options, "proxy");
+  // Off is no element at all, as in files from before retries; a checked box keeps the
+  // file's own wait.
+  if (pages_.Retry ? pages_.Retry->Checked() : retrySeconds_ > 0)
+    AddTextChild(options, "retry", std::to_string(retrySeconds_ > 0 ? retrySeconds_ : kDefaultRetrySeconds));
   for (TSVConfigGroupBox* page : {&pages_.Options, &pages_.Amazon, &pages_.Proxy}) page->SetConfigNode(options);
 
   try {

@@ -4,6 +4,7 @@
 // copy and only then carries out what the edits did to the song history files.
 #include <libxml/tree.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,11 +29,14 @@ struct TConnectionRow {
   int Icon;  // -1 for a method of no known type
 };
 
-// The three option pages, filled by the view with controls made from OptionPages.h.
+// The three option pages, filled by the view with controls made from OptionPages.h, and the
+// Options page's "Retry failed deliveries" check box (RetryControlSpec); without it the file's
+// retry setting is kept as it is.
 struct TConfigPages {
   TSVConfigGroupBox& Options;
   TSVConfigGroupBox& Amazon;
   TSVConfigGroupBox& Proxy;
+  TConfigControl* Retry = nullptr;
 };
 
 // Shows the editor modally; true when it closed with "Accept".
@@ -89,6 +93,7 @@ class TConfigDialog {
   std::vector<TConnectionRow> rows_;
   int selected_ = -1;
   std::vector<THistoryFileOp> pending_;
+  std::int32_t retrySeconds_ = 0;  // as the file had it; 0 for none
 };
 
 }  // namespace sonvira

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "delivery/TrialDelivery.h"
 #include "lib/xml/Xml.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -240,6 +241,19 @@ void TConnectionEditor::CheckVideoOnly() { CheckGroups(false, true, false); }
 
 void TConnectionEditor::AppendMethod(xmlNode* connection) const {
   AddTextChild(connection, "method", typeIndex_ >= 0 ? TypeNames()[static_cast<std::size_t>(typeIndex_)] : "");
+}
+
+void TConnectionEditor::Test(const TConnectionParts& parts) const {
+  if (typeIndex_ <= 0) {
+    shell_.MessageBox("Test", "Select connection type", mb::Ok | mb::IconWarning);
+    return;
+  }
+  TXmlDocument scratch(xmlNewDoc(BAD_CAST "1.0"));
+  xmlNode* connections = scratch ? xmlNewDocNode(scratch.get(), nullptr, BAD_CAST "Connections", nullptr) : nullptr;
+  if (!connections) throw TXmlError("Cannot test the connection: out of memory");
+  xmlDocSetRootElement(scratch.get(), connections);
+  const TTrialOutcome outcome = TryDelivery(AppendTo(connections), parts);
+  shell_.MessageBox("Test", outcome.Text, mb::Ok | (outcome.Delivered ? mb::IconInformation : mb::IconError));
 }
 
 xmlNode* TConnectionEditor::AppendTo(xmlNode* connections) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "delivery/ConnectionParts.h"
 #include "platform/Shell.h"
 #include "ui/dialogs/ConfigControl.h"
 #include "ui/dialogs/SVConfigGroupBox.h"
@@ -90,6 +91,11 @@ class TConnectionEditor {
   void CheckNone();
   void CheckAudioOnly();
   void CheckVideoOnly();
+
+  // "Test": delivers once, for real, what the connection as typed would deliver now (its saved
+  // history, or a sample song) and shows in a box where it went or why it failed. Writes no
+  // history; asks for a type first when none is chosen.
+  void Test(const TConnectionParts& parts) const;
 
   // Appends the new connection as the last child of `connections`; returns it.
   xmlNode* AppendTo(xmlNode* connections) const;

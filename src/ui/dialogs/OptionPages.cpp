@@ -27,4 +27,9 @@ const std::vector<TControlSpec>& ProxyPageControls() {
   return controls;
 }
 
+const TControlSpec& RetryControlSpec() {
+  static const TControlSpec spec{TControlKind::CheckBox, "retry"};
+  return spec;
+}
+
 }  // namespace sonvira

@@ -13,5 +13,10 @@ const std::vector<TControlSpec>& OptionsPageControls();
 const std::vector<TControlSpec>& AmazonPageControls();
 // "proxy_address", "proxy_username", "proxy_password", "proxy_port"; the password is masked.
 const std::vector<TControlSpec>& ProxyPageControls();
+// The Options page's "Retry failed deliveries" check box, "retry". It is not one of the page's
+// stored controls: the file holds the seconds before the first retry, not a Boolean.
+const TControlSpec& RetryControlSpec();
+// The seconds a newly checked "Retry failed deliveries" writes.
+inline constexpr int kDefaultRetrySeconds = 30;
 
 }  // namespace sonvira

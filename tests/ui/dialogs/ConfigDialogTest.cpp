@@ -64,7 +64,8 @@ class ConfigDialogTest : public test::TOptionsFixture {
     controls->AddTo(proxy, ProxyPageControls());
     (*controls)["image_medium"].SetChecked(true);
     dialog.reset();
-    dialog = std::make_unique<TConfigDialog>(TConfigPages{options, amazon, proxy}, shell);
+    retry = std::make_unique<test::TMemoryControl>(RetryControlSpec());
+    dialog = std::make_unique<TConfigDialog>(TConfigPages{options, amazon, proxy, retry.get()}, shell);
   }
   void WriteConnections(const std::string& connections) {
     WriteOptions(std::string(kDocType) + "<Sonvira><Connections>" + connections + "</Connections>" + kDefaultOptions +
@@ -132,6 +133,7 @@ class ConfigDialogTest : public test::TOptionsFixture {
   }
 
   std::unique_ptr<test::TMemoryControls> controls;
+  std::unique_ptr<test::TMemoryControl> retry;
   TSVConfigGroupBox options, amazon, proxy;
   test::TMessageRecorder shell;
   std::unique_ptr<TConfigDialog> dialog;
@@ -197,6 +199,38 @@ TEST_F(ConfigDialogTest, ApplyWritesTheOptionsAgainAfterTheConnections) {
   const xmlNode* root = xmlDocGetRootElement(document.get());
   EXPECT_EQ(NextSiblingElement(FirstChildElement(root, "Options")), nullptr);  // last
   EXPECT_EQ(Saved("Connections"), "<Connections>" + Ftp("up") + "</Connections>");
+}
+
+// The check box stands for the seconds before the first retry: off writes no element (as files
+// from before retries), on keeps the file's own wait or proposes 30.
+TEST_F(ConfigDialogTest, RetryFailedDeliveriesWritesTheWaitAfterTheProxy) {
+  const auto retryOf = [&] {
+    const std::string saved = Saved("Options");
+    std::string after = saved.substr(saved.find("</proxy>") + 8);
+    std::erase_if(after, [](char c) { return c == ' ' || c == '\n'; });  // the file's layout
+    return after.substr(0, after.size() - std::string("</Options>").size());
+  };
+  WriteConnections("");
+  Open();
+  EXPECT_FALSE(retry->Checked());
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_EQ(retryOf(), "");
+  retry->SetChecked(true);
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_EQ(retryOf(), "<retry>30</retry>");
+  EXPECT_TRUE(ValidationProblems().empty());
+
+  WriteOptions(std::string(kDocType) + "<Sonvira><Connections/>" +
+               std::string(kDefaultOptions).replace(std::string(kDefaultOptions).find("</Options>"), 10,
+                                                    "<retry>45</retry></Options>") +
+               "</Sonvira>");
+  Open();
+  EXPECT_TRUE(retry->Checked());
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_EQ(retryOf(), "<retry>45</retry>");
+  retry->SetChecked(false);
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_EQ(retryOf(), "");
 }
 
 TEST_F(ConfigDialogTest, AFileWrittenByThePlugInComesBackTheSameAndValid) {

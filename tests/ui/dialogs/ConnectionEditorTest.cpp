@@ -2,7 +2,11 @@
 // type buttons and the connection elements it writes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "lib/xml/XmlValidation.h"
 #include "support/MemoryControl.h"
@@ -303,6 +307,38 @@ TEST_F(ConnectionEditorTest, TheTemplateListHoldsTheFolderHtmlFiles) {
 TEST_F(ConnectionEditorTest, PasswordsAreTypedBlind) {
   for (const TControlSpec& spec : TConnectionEditor::ConnectionControls())
     EXPECT_EQ(spec.Masked, spec.Name == "password") << spec.Name;
+}
+
+// "Test" delivers for real with the values as typed and says in a box what became of it.
+TEST_F(ConnectionEditorTest, TestDeliversAsTypedAndShowsWhatHappened) {
+  editor->Test(TConnectionParts{});
+  EXPECT_EQ(shell.boxes, (std::vector<std::string>{"Test|Select connection type"}));
+
+  test::TTempFolder folder;
+  editor->StartNew("Local Save");
+  controls["name"].SetText("disk");
+  controls["path"].SetText(test::WindowsName(folder.Path()));
+  controls["filename"].SetText("now.xml");
+  fileOptions.SelectRadio(controls["file_xml"]);
+  shell.boxes.clear();
+  editor->Test(TConnectionParts{});
+  EXPECT_EQ(shell.boxes,
+            (std::vector<std::string>{"Test|Delivered to " + test::WindowsName(folder.Path() / "now.xml") + "."}));
+  EXPECT_EQ(shell.lastFlags & 0xF0, mb::IconInformation);
+  std::ifstream page(folder.Path() / "now.xml", std::ios::binary);
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(page), {}).find("<Title>Sonvira test</Title>"),
+            std::string::npos);
+
+  controls["path"].SetText(test::WindowsName(folder.Path() / "gone"));
+  shell.boxes.clear();
+  editor->Test(TConnectionParts{});
+  ASSERT_EQ(shell.boxes.size(), 1u);
+  EXPECT_EQ(shell.boxes[0].rfind("Test|The delivery to " + test::WindowsName(folder.Path() / "gone" / "now.xml") +
+                                     " failed: Cannot create file",
+                                 0),
+            0u)
+      << shell.boxes[0];
+  EXPECT_EQ(shell.lastFlags & 0xF0, mb::IconError);
 }
 
 }  // namespace
