@@ -30,13 +30,15 @@ HFONT DialogFont(HWND dialog, bool bold, bool underline) {
 
 }  // namespace
 
-TFormConfig::TFormConfig() {
+TFormConfig::TFormConfig(TConnectionParts parts) : parts_(std::move(parts)) {
   MakeControls(options_, OptionsPageControls());
   MakeControls(amazon_, AmazonPageControls());
   MakeControls(proxy_, ProxyPageControls());
+  // Shown on the Options page, stored by the model itself.
+  controls_[RetryControlSpec().Name] = std::make_unique<TDialogControl>(RetryControlSpec());
   // The form's defaults before the options are loaded.
   Control("image_medium").SetChecked(true);
-  model_.emplace(TConfigPages{options_, amazon_, proxy_}, Shell());
+  model_.emplace(TConfigPages{options_, amazon_, proxy_, &Control(RetryControlSpec().Name)}, Shell());
 }
 
 TFormConfig::~TFormConfig() {
@@ -93,8 +95,9 @@ void TFormConfig::Create() {
   AddField(Options, "errors", "Show e&rror messages", kCheckStyle, 16, 44, 220, 17);
   AddField(Options, "dialog", "&Notify song changes", kCheckStyle, 16, 66, 220, 17);
   AddField(Options, "icon", "Show &icon in system tray", kCheckStyle, 16, 88, 220, 17);
-  AddField(Options, "updatetime", "&Update after", kEditStyle, 16, 116, 40, kFieldHeight, 80);
-  Add(Options, "STATIC", "second(s)", SS_LEFT, 146, 120, 80, 13);
+  AddField(Options, RetryControlSpec().Name, "Retry &failed deliveries", kCheckStyle, 16, 110, 220, 17);
+  AddField(Options, "updatetime", "&Update after", kEditStyle, 16, 138, 40, kFieldHeight, 80);
+  Add(Options, "STATIC", "second(s)", SS_LEFT, 146, 142, 80, 13);
 
   AddField(WebServices, "amazon_id", "Access &Key ID:", kEditStyle, 16, 24, 200, kFieldHeight, 120);
   Add(WebServices, "STATIC", "Preferred image size:", SS_LEFT, 16, 60, 130, 13);
@@ -222,13 +225,13 @@ void TFormConfig::UpdateButtons() {
 }
 
 void TFormConfig::NewConnection(const std::string& typeName) {
-  TFormConnection editor;
+  TFormConnection editor(parts_);
   model_->NewConnection(typeName, editor.Model(), [&](TConnectionEditor&) { return editor.Show(Handle()); });
   Refill();
 }
 
 void TFormConfig::EditConnection() {
-  TFormConnection editor;
+  TFormConnection editor(parts_);
   model_->EditConnection(editor.Model(), [&](TConnectionEditor&) { return editor.Show(Handle()); });
   Refill();
 }
@@ -330,10 +333,10 @@ void TFormConfig::Closing() {
   for (auto& [name, control] : controls_) control->Detach();
 }
 
-void ShowConfigDialog(HWND owner) {
+void ShowConfigDialog(HWND owner, TConnectionParts parts) {
   std::unique_ptr<TFormConfig> dialog;
   try {
-    dialog = std::make_unique<TFormConfig>();
+    dialog = std::make_unique<TFormConfig>(std::move(parts));
   } catch (const TXmlError& error) {
     Shell().MessageBox("Error", error.what(), mb::Ok | mb::IconError);
     return;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dll/DialogControl.h"
+#include "delivery/ConnectionParts.h"
 #include "dll/ModalDialog.h"
 #include "ui/dialogs/ConfigDialog.h"
 
@@ -25,7 +26,8 @@ class TFormConfig : public TModalDialog {
   static constexpr int kClientWidth = 500, kClientHeight = 263;
 
   // Reads the options file; throws TXmlError when it cannot (the dialog must not open then).
-  TFormConfig();
+  // The editor's "Test" delivers with `parts`.
+  explicit TFormConfig(TConnectionParts parts);
   ~TFormConfig() override;
 
   // Shows the dialog modally over `owner` until "Apply" or "Cancel".
@@ -59,6 +61,7 @@ class TFormConfig : public TModalDialog {
   void EditConnection();
   void RemoveConnection();
 
+  TConnectionParts parts_;
   std::map<std::string, std::unique_ptr<TDialogControl>> controls_;
   TSVConfigGroupBox options_, amazon_, proxy_;
   std::optional<TConfigDialog> model_;
@@ -72,6 +75,6 @@ class TFormConfig : public TModalDialog {
 
 // The plug-in's `config`: the dialog over the player's window; an options file it cannot read
 // is reported instead.
-void ShowConfigDialog(HWND owner);
+void ShowConfigDialog(HWND owner, TConnectionParts parts);
 
 }  // namespace sonvira

@@ -11,7 +11,7 @@ namespace sonvira {
 
 namespace {
 
-enum : int { kIdTypeList = 200, kIdAll, kIdAudio, kIdVideo, kIdNone };
+enum : int { kIdTypeList = 200, kIdAll, kIdAudio, kIdVideo, kIdNone, kIdTest };
 
 constexpr int kBoxLeft = 8, kBoxWidth = TFormConnection::kClientWidth - 16;
 constexpr int kFieldLeft = 96, kFieldWidth = 256, kFieldHeight = 21;
@@ -40,7 +40,7 @@ constexpr int kTypeIcons[] = {IDI_SONVIRA_WINDOW, IDI_SONVIRA_HTTP_POST, IDI_SON
 
 }  // namespace
 
-TFormConnection::TFormConnection() {
+TFormConnection::TFormConnection(const TConnectionParts& parts) : parts_(parts) {
   MakeControls(connection_, TConnectionEditor::ConnectionControls());
   MakeControls(update_, TConnectionEditor::UpdateControls());
   MakeControls(fileOptions_, TConnectionEditor::FileOptionControls());
@@ -174,6 +174,7 @@ void TFormConnection::Create() {
   for (int i = 0; i < 4; ++i)
     Add(fileTypes_, "BUTTON", buttons[i], WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 282, 18 + i * 28, 74, 23, kIdAll + i);
 
+  test_ = Child("BUTTON", "&Test", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0, 0, kButtonWidth, 25, kIdTest);
   accept_ = Child("BUTTON", "Accept", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, 0, kButtonWidth, 25, IDOK);
   cancel_ = Child("BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, 0, kButtonWidth, 25, IDCANCEL);
 
@@ -213,6 +214,7 @@ void TFormConnection::LayOut() {
     follow(control.Window());
   }
 
+  Place(test_, kBoxLeft, layout.ButtonsTop, kButtonWidth, 25);
   const int buttonsLeft = kClientWidth - 8 - 2 * kButtonWidth - 6;
   Place(accept_, buttonsLeft, layout.ButtonsTop, kButtonWidth, 25);
   Place(cancel_, buttonsLeft + kButtonWidth + 6, layout.ButtonsTop, kButtonWidth, 25);
@@ -245,6 +247,9 @@ bool TFormConnection::Command(int id, int code, HWND) {
       return true;
     case kIdNone:
       model_->CheckNone();
+      return true;
+    case kIdTest:
+      model_->Test(parts_);
       return true;
     default:
       return false;

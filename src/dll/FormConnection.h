@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "delivery/ConnectionParts.h"
 #include "dll/DialogControl.h"
 #include "dll/ModalDialog.h"
 #include "ui/dialogs/ConnectionEditor.h"
@@ -21,7 +22,8 @@ class TFormConnection : public TModalDialog {
   static constexpr const char* kCaption = "Sonvira :: Add Connection";
   static constexpr int kClientWidth = 380;
 
-  TFormConnection();
+  // "Test" delivers with `parts`, which must outlive the editor.
+  explicit TFormConnection(const TConnectionParts& parts);
   ~TFormConnection() override;
 
   TConnectionEditor& Model() { return *model_; }
@@ -59,11 +61,12 @@ class TFormConnection : public TModalDialog {
   void CreateTypeList();
   void LayOut();
 
+  const TConnectionParts& parts_;
   std::map<std::string, std::unique_ptr<TDialogControl>> controls_;
   TBoxView connection_, update_, fileOptions_, fileTypes_;
   std::unique_ptr<TConnectionEditor> model_;
   HWND typeList_ = nullptr;
-  HWND accept_ = nullptr, cancel_ = nullptr;
+  HWND test_ = nullptr, accept_ = nullptr, cancel_ = nullptr;
   HIMAGELIST typeIcons_ = nullptr;
 };
 

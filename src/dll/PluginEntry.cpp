@@ -51,7 +51,12 @@ TPluginRecord pluginRecord = {
     kPluginRecordVersion, "Sonvira plug-in v" SONVIRA_VERSION, Init, Config, Quit, nullptr, nullptr,
 };
 
-void ShowConfig() { ShowConfigDialog(pluginRecord.hwndParent); }
+void ShowConfig() {
+  // The editor's "Test" goes through the proxy the plug-in delivers through.
+  const TWinAmp* watcher = running ? running->plugin.Watcher() : nullptr;
+  ShowConfigDialog(pluginRecord.hwndParent,
+                   watcher ? TConnectionParts::WithProxy(watcher->Options().Proxy()) : TConnectionParts{});
+}
 
 int Init() {
   Guarded("init", [] {

@@ -51,7 +51,7 @@ def show(tag):
 APPLY = script(
     "config", "wait 1", show("about"),
     "dialog tree Options", show("options"),
-    "dialog click Notify song changes", "dialog type Update after=7",
+    "dialog click Notify song changes", "dialog click Retry failed deliveries", "dialog type Update after=7",
     "dialog tree Web services", "dialog click Large", "dialog type Access Key ID:=AKID-42", show("web-services"),
     "dialog tree Proxy settings", "dialog type Proxy Address=proxy.example.org", "dialog type Proxy Port=3128",
     "dialog type Proxy Username=listener", "dialog type Proxy Password=pr0xy", show("proxy-settings"),
@@ -61,7 +61,10 @@ APPLY = script(
     "dialog click Accept", show("warning"), "dialog click OK", "wait 0.3",
     "dialog pick HTTP Post", "dialog type Name:=Poster", "dialog type Url:=http://127.0.0.1:9/post",
     "dialog type Extra data:=key=1", "dialog type Song history:=4", "dialog type Update frequency:=2",
-    "dialog click Audio only", show("editor-http-post"), "dialog click Accept", "wait 0.5",
+    "dialog click Audio only", show("editor-http-post"),
+    # Nothing listens there: the test says why it could not deliver.
+    "dialog click Test", "wait 0.5", show("test"), "dialog click OK", "wait 0.3",
+    "dialog click Accept", "wait 0.5",
     "dialog popup New FTP", "wait 0.5", "dialog type Name:=Uploader", "dialog type Host:=127.0.0.1",
     "dialog type Folder:=/www", "dialog type File name:=now.xml", "dialog type Username:=me",
     "dialog type Password:=pw", "dialog click Use passive mode", "dialog click XML", "dialog type XSL file=sonvira.xsl",
@@ -178,6 +181,8 @@ def apply(args):
     # What the person saw on the way.
     check(any('"Specify connection type"' in l for l in shown(lines, "warning")), "no warning for a missing type: %s"
           % shown(lines, "warning"))
+    check(shown(lines, "test")[:1] and shown(lines, "test")[0].startswith("window: Test at"),
+          "no answer from the editor's Test: %s" % shown(lines, "test"))
     check(any('"Do you really want to remove connection Old?"' in l for l in shown(lines, "confirm")),
           "no confirmation for the removal: %s" % shown(lines, "confirm"))
     pages = ("about", "options", "web-services", "proxy-settings", "connections")
