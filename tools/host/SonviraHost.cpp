@@ -19,6 +19,8 @@
 #include "plugin/Plugin.h"
 #include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"
+#include "support/OptionsDocument.h"
+#include "support/TaggedSong.h"
 
 namespace fs = std::filesystem;
 using namespace sonvira;
@@ -73,31 +75,6 @@ const TSong kDemoSongs[] = {{"Morning Tide", "The Harbour Lights", "Coastal Hour
                             {"Paper Lanterns", "Mira Sol", "Night Market", "2021", "darkorange"},
                             {"Long Way Home", "The Harbour Lights", "Coastal Hours", "2019", "seagreen"}};
 
-std::string BigEndian32(std::size_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
-std::string Id3Frame(const std::string& id, const std::string& data) { return id + BigEndian32(data.size()) + std::string(2, '\0') + data; }
-
-// An ID3v2.3 tag (with the cover when there is one) in front of a second of silent MPEG frames.
-void WriteSong(const fs::path& file, const TSong& song, int track, const std::string& cover) {
-  std::string frames = Id3Frame("TIT2", std::string(1, '\0') + song.Title) + Id3Frame("TPE1", std::string(1, '\0') + song.Artist) +
-                       Id3Frame("TALB", std::string(1, '\0') + song.Album) + Id3Frame("TYER", std::string(1, '\0') + song.Year) +
-                       Id3Frame("TRCK", std::string(1, '\0') + std::to_string(track)) +
-                       Id3Frame("TCON", std::string(1, '\0') + "Demo");
-  if (!cover.empty()) frames += Id3Frame("APIC", std::string(1, '\0') + "image/jpeg" + '\0' + '\3' + "Cover" + '\0' + cover);
-  const std::size_t size = frames.size();
-  std::string tag = "ID3\x03";
-  tag += '\0';
-  tag += '\0';
-  for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((size >> shift) & 0x7F);
-  // MPEG-1 layer III, 128 kbit/s, 44.1 kHz: 417 bytes a frame, 38 frames a second.
-  std::string audio;
-  for (int i = 0; i < 38; ++i) audio += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
-  std::ofstream(file, std::ios::binary) << tag << frames << audio;
-}
-
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -112,16 +89,8 @@ std::vector<fs::path> PrepareDemo(const fs::path& demo) {
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::create_directories(demo / "out");
   fs::copy_file(plugins / "templates" / "_default.jpg", demo / "out" / "_default.jpg", fs::copy_options::overwrite_existing);
-  std::ofstream(plugins / "config" / "sonvira.xml", std::ios::binary)
-      << "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
-         "<Sonvira><Connections><connection><method>Local Save</method><name>Demo page</name><path>"
-      << WindowsName(demo / "out")
-      << "</path><filename>index.html</filename><file format=\"html\"><template>template.html</template></file>"
-         "<history>10</history><frequency>1</frequency><extensions><extension name=\"mp3\">true</extension>"
-         "</extensions></connection></Connections><Options><errors>true</errors><icon>true</icon>"
-         "<dialog>false</dialog><enabled>true</enabled><updatetime>1</updatetime><image>small</image>"
-         "<amazon_id></amazon_id><proxy><address></address><username></username><password></password><port></port>"
-         "</proxy></Options></Sonvira>\n";
+  std::ofstream(plugins / "config" / "sonvira.xml", std::ios::binary) << test::OptionsDocument(
+      test::LocalSaveConnection("Demo page", WindowsName(demo / "out"), "index.html", 10), 1);
 
   const fs::path music = demo / "music";
   fs::create_directories(music);
@@ -142,7 +111,7 @@ std::vector<fs::path> PrepareDemo(const fs::path& demo) {
       cover = ReadFile(coverFile);
       fs::remove(coverFile);
     }
-    WriteSong(file, song, track, cover);
+    test::WriteTaggedSong(file, {song.Title, song.Artist, song.Album, song.Year, std::to_string(track), "Demo", cover});
   }
   return files;
 }
