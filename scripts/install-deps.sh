@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxml2-dev libcurl4-openssl-dev libjpeg62-turbo-dev libssl-dev
-  g++-mingw-w64-i686 mingw-w64-i686-dev nasm dpkg-dev
+  g++-mingw-w64-i686 mingw-w64-i686-dev nasm dpkg-dev nsis
   wine wine32:i386 libgnutls30:i386 xvfb xauth
   python3 ffmpeg lame vorbis-tools flac libtag1-dev tinyproxy python3-pyftpdlib
   chromium fonts-dejavu-core python3-jinja2
