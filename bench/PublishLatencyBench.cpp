@@ -44,11 +44,12 @@ class TTimedTransferrer : public TTransferrer {
  public:
   TTimedTransferrer(std::unique_ptr<TTransferrer> inner, std::atomic<Clock::rep>& started, std::atomic<Clock::rep>& done)
       : inner_(std::move(inner)), started_(started), done_(done) {}
-  void TransferContent(const std::string& text) override {
+  TDeliveryResult TransferContent(const std::string& text) override {
     started_ = Clock::now().time_since_epoch().count();
     inner_->SetSettings(Settings());
-    inner_->TransferContent(text);
+    TDeliveryResult result = inner_->TransferContent(text);
     done_ = Clock::now().time_since_epoch().count();
+    return result;
   }
 
  private:
@@ -100,8 +101,7 @@ int main() {
   Clock::time_point handedOn;  // the watcher's news, on this thread: the record is refilled
   TPluginSetup setup;
   setup.SongWindow.MakeParts = [&writing, &placed](const TWatcherOptions& options) {
-    TConnectionParts parts = TConnectionParts::WithProxy(
-        {options.SVProxyAddress, options.SVProxyPort, options.SVProxyUsername, options.SVProxyPassword});
+    TConnectionParts parts = TConnectionParts::WithProxy(options.Proxy());
     parts.MakeTransferrer = [real = parts.MakeTransferrer, &writing, &placed](TTransferrerKind kind) -> std::unique_ptr<TTransferrer> {
       return std::make_unique<TTimedTransferrer>(real(kind), writing, placed);
     };

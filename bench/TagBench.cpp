@@ -1,7 +1,7 @@
 // sonvira-bench: reads every file of a generated corpus with the file part of Sonvira's tag
 // chain and with TagLib, and prints files per second and bytes read per file for both.
 //
-//   sonvira-bench [--corpus DIR] [--repeat N] [--regenerate] [--only sonvira|taglib]
+//   sonvira-bench [--corpus DIR] [--repeat N] [--regenerate] [--only sonvira|taglib] [--list]
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include "Corpus.h"
 #include "platform/CodePage.h"
@@ -75,6 +77,14 @@ struct TPass {
   int Taken = 0;
 };
 
+// The CPU time of this thread, system time included: what the reading costs, whatever else
+// keeps the machine busy meanwhile (wall time on a shared machine varies threefold).
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 std::int64_t ProcReadCost() {
   const std::int64_t first = BytesRead();
   return BytesRead() - first;
@@ -84,9 +94,9 @@ TPass RunPass(const std::vector<const TCorpusFile*>& files, bool (*read)(const s
   static const std::int64_t procCost = ProcReadCost();
   TPass pass;
   const std::int64_t bytesBefore = BytesRead();
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   for (const TCorpusFile* file : files) pass.Taken += read(file->Path) ? 1 : 0;
-  pass.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  pass.Seconds = CpuSeconds() - start;
   pass.Bytes = BytesRead() - bytesBefore - procCost;
   return pass;
 }
@@ -136,7 +146,7 @@ void Measure(const TCorpus& corpus, int repeat, int only) {
     }
   }
 
-  std::printf("\nCorpus \"%s\": %zu files, %.1f MB; best of %d passes with the page cache warm\n",
+  std::printf("\nCorpus \"%s\": %zu files, %.1f MB; best of %d passes with the page cache warm, per CPU second\n",
               corpus.Name.c_str(), corpus.Files.size(), static_cast<double>(corpus.Bytes) / 1e6, repeat);
   std::printf("  %-16s %5s | %-30s | %-30s | %s/\n", "", "", kReaders[0].Name, kReaders[1].Name, kReaders[0].Name);
   std::printf("  %-16s %5s | %9s %12s %7s | %9s %12s %7s | %s\n", "kind", "files", "files/s", "bytes/file", "taken",
@@ -162,12 +172,13 @@ void Measure(const TCorpus& corpus, int repeat, int only) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: sonvira-bench [--corpus DIR] [--repeat N] [--regenerate] [--only sonvira|taglib]\n"
+               "usage: sonvira-bench [--corpus DIR] [--repeat N] [--regenerate] [--only sonvira|taglib] [--list]\n"
                "Reads a generated corpus with Sonvira's tag chain and with TagLib and compares them.\n"
                "  --corpus DIR   where the corpus is kept (made when missing); default %s\n"
                "  --repeat N     passes per reader, the best counts; default 5\n"
                "  --regenerate   makes the corpus again\n"
-               "  --only NAME    runs one reader only (for profiling)\n",
+               "  --only NAME    runs one reader only (for profiling)\n"
+               "  --list         prints the corpus's files, one a line, and measures nothing\n",
                SONVIRA_BENCH_CORPUS);
   return 2;
 }
@@ -179,12 +190,14 @@ int main(int argc, char** argv) {
   int repeat = 5;
   bool regenerate = false;
   int only = -1;
+  bool list = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     const bool hasValue = i + 1 < argc;
     if (argument == "--corpus" && hasValue) folder = argv[++i];
     else if (argument == "--repeat" && hasValue) repeat = std::max(1, std::atoi(argv[++i]));
     else if (argument == "--regenerate") regenerate = true;
+    else if (argument == "--list") list = true;
     else if (argument == "--only" && hasValue) {
       const std::string name = argv[++i];
       if (name == "sonvira") only = 0;
@@ -203,6 +216,11 @@ int main(int argc, char** argv) {
   try {
     const auto start = std::chrono::steady_clock::now();
     const std::vector<TCorpus> corpora = bench::LoadCorpora(folder, regenerate);
+    if (list) {
+      for (const TCorpus& corpus : corpora)
+        for (const auto& file : corpus.Files) std::printf("%s\n", file.Path.c_str());
+      return 0;
+    }
     std::printf("Corpus ready in %.1f s: %s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), folder.c_str());
     std::printf("\"taken\": files the reader recognised (Sonvira: a creator of the chain took the song;\n"

@@ -1,12 +1,15 @@
-// libFuzzer target: the HTML template engine on arbitrary templates over a fixed history. For
-// templates whose every "[" opens a complete tag, the result must be the one of the plain
-// engine that restarts its scan at the text's beginning after every tag (values here hold no
-// tags, so the two ways must agree).
+// libFuzzer target: the HTML template engine on arbitrary templates over a two-song history
+// whose titles and comments the input picks among pieces of tags ("[s", "v:", "]", ...), so
+// that tags form across removed tags and across values. The first five bytes pick the four
+// values and the play state; the rest is the template. When no value holds "[sv:", the page
+// must be the one of the plain engine that restarts its scan at the text's beginning after
+// every tag (unless that engine does not end: values can keep re-forming their tags).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lib/xml/Xml.h"
@@ -15,6 +18,15 @@
 namespace {
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
+
+const char* const kPieces[] = {"",          "One",      "[sv",       "[s",          "[",
+                               "v:",        "v",        ":",         "]",           "sv:",
+                               "s",         "v:Title1]", "v:Title2]", ":Title1]",   "Title1]",
+                               "Ti",        "tle1]",    "[/sv:Song]", "[/sv:IsPlaying]", "[/sv:NotPlaying]",
+                               "[/sv:",     "Song]",    "[s[s",      "v:Title1]v:Title2]", "v:Comment1]",
+                               "x]y",       "a [sv",    "IsPlaying]", "v:Song]",    "]]",
+                               "[[",        "[sv:Title1]"};
+constexpr std::size_t kPieceCount = sizeof(kPieces) / sizeof(kPieces[0]);
 
 std::string Lower(std::string text) {
   for (char& c : text)
@@ -35,14 +47,19 @@ const std::string* Lookup(const Lines& lines, const std::string& name) {
   return nullptr;
 }
 
-// The engine as first described: one tag per call, the scan always from the beginning.
+// The engine as first described: one tag per call, the scan always from the beginning. Gives
+// up after a number of tags no page of this size needs, or when the text grows too long.
 struct TPlainEngine {
   const Lines& values;
   int songs;
   bool inSongBlock = false;
   int songIndex = 0;
+  int steps = 0;
+  bool gaveUp = false;
 
   bool ProcessNextTag(std::string& text) {
+    if (++steps > 20000 || text.size() > 65536) gaveUp = true;
+    if (gaveUp) return false;
     const std::size_t start = text.find("[sv:");
     if (start == std::string::npos) return false;
     const std::size_t close = text.find(']', start);
@@ -83,36 +100,36 @@ struct TPlainEngine {
   }
 };
 
-// Every "[" opens a tag ("[sv:" or "[/sv:") that its "]" closes before the next "[".
-bool OnlyCompleteTags(std::string_view text) {
-  for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
-    const std::string_view rest = text.substr(at);
-    if (rest.substr(0, 4) != "[sv:" && rest.substr(0, 5) != "[/sv:") return false;
-    const std::size_t close = rest.find(']'), next = rest.find('[', 1);
-    if (close == std::string_view::npos || (next != std::string_view::npos && next < close)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const sonvira::TXmlDocument history = sonvira::ParseXml(
-      "<SVSongs><Playing>1</Playing><Song Filename=\"a\"><Title>One</Title><ImageUrl/><Field1>x</Field1></Song>"
-      "<Song Filename=\"b\"><Title>Two</Title><Image><Data><![CDATA[QQ==]]></Data></Image></Song></SVSongs>",
+  if (size < 5) return 0;
+  std::string title1 = kPieces[data[0] % kPieceCount], comment1 = kPieces[data[1] % kPieceCount];
+  std::string title2 = kPieces[data[2] % kPieceCount], comment2 = kPieces[data[3] % kPieceCount];
+  const std::string playing = data[4] & 1 ? "1" : "0";
+  const std::string text(reinterpret_cast<const char*>(data) + 5, size - 5);
+
+  // The pieces hold no character that XML escapes.
+  const sonvira::TXmlDocument history = sonvira::ParseXml(
+      "<SVSongs><Playing>" + playing + "</Playing><Song Filename=\"a\"><Title>" + title1 + "</Title><Comment>" +
+          comment1 + "</Comment><ImageUrl/><Field1>x</Field1></Song><Song Filename=\"b\"><Title>" + title2 +
+          "</Title><Comment>" + comment2 + "</Comment><Image><Data><![CDATA[QQ==]]></Data></Image></Song></SVSongs>",
       "history.xml");
-  static const sonvira::THtmlValues values = sonvira::BuildValues(history.get());
-  static const Lines lines = {{"Playing", "1"},  {"Filename1", "a"},    {"Title1", "One"}, {"ImageUrl1", ""},
-                              {"Field11", "x"},  {"Filename2", "b"},    {"Title2", "Two"},
-                              {"Image_1.Data2", "QQ=="}};
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  const sonvira::THtmlValues values = sonvira::BuildValues(history.get());
+  const Lines lines = {{"Playing", playing}, {"Filename1", "a"},     {"Title1", title1}, {"Comment1", comment1},
+                       {"ImageUrl1", ""},    {"Field11", "x"},       {"Filename2", "b"}, {"Title2", title2},
+                       {"Comment2", comment2}, {"Image_1.Data2", "QQ=="}};
   const std::string page = sonvira::ExpandTemplate(text, values, values.SongCount());
-  if (size <= 512 && OnlyCompleteTags(text)) {
+
+  bool tagFree = true;
+  for (const std::string* value : {&title1, &comment1, &title2, &comment2})
+    if (value->find("[sv:") != std::string::npos) tagFree = false;
+  if (text.size() <= 512 && tagFree) {
     std::string plain = text;
     TPlainEngine engine{lines, 2};
-    for (int steps = 0; engine.ProcessNextTag(plain) && steps < 10000; ++steps) {
+    while (engine.ProcessNextTag(plain)) {
     }
-    if (plain != page) std::abort();
+    if (!engine.gaveUp && plain != page) std::abort();
   }
   return 0;
 }

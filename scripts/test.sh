@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test: checks that the folders of src/ keep their layers, installs what is missing, builds
 # natively (plain, with ASan+UBSan and with ThreadSanitizer for the threaded parts) and for
-# Windows, runs the native tests, a short fuzz run of every target and the Windows test program
+# Windows, runs the native tests, reads every fixture, fuzz seed and benchmark file through the
+# sanitizer build, makes a short fuzz run of every target and runs the Windows test program
 # under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +31,16 @@ ctest --test-dir build/native --output-on-failure
 step "native build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 build build/asan -DCMAKE_BUILD_TYPE=Debug -DSONVIRA_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build/asan --output-on-failure
+
+step "every fixture, seed and benchmark file through the tag chain with the sanitizers"
+# The committed fixtures and fuzz seeds, the generated real files with covers, and the benchmark's
+# corpus (made by the native build's sonvira-bench on the first run), each read once.
+fuzz/make-seeds.sh build/fuzz/seeds
+build/native/bench/sonvira-bench --list >build/asan/bench-files.txt
+{ find tests/fixtures fuzz/corpus build/fuzz/seeds -type f ! -name '.made-*'; cat build/asan/bench-files.txt; } |
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 xargs -d '\n' build/asan/tools/sonvira-tags >/dev/null
+echo "$(find tests/fixtures fuzz/corpus build/fuzz/seeds -type f ! -name '.made-*' | wc -l) fixtures and seeds," \
+  "$(wc -l <build/asan/bench-files.txt) benchmark files read"
 
 step "the passes and the plug-in's threads under ThreadSanitizer"
 build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVIRA_TSAN=ON

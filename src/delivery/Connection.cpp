@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "delivery/ConnectionSettings.h"
+#include "delivery/PasswordMask.h"
 #include "history/SongHistory.h"
 #include "history/XmlText.h"
 #include "logging/Logging.h"
@@ -42,13 +43,26 @@ std::string AnsiLowerCase(const std::string& text) {
   return Utf16ToAnsi(wide);
 }
 
+// The texts of the element in document order, as UTF-8: the name shows in the menu, the log
+// and a file name, so the password's text is left out and an address's password masked.
+void AppendNameTexts(const xmlNode* element, std::string& texts) {
+  for (const xmlNode* child = element->children; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE && !HasName(child, "password"))
+      AppendNameTexts(child, texts);
+    else if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)
+      texts += MaskAddressPassword(TextContent(child));
+  }
+}
+
 // The fallback name becomes a file name, so the element's text loses what no name or Windows
 // file name may hold, and the line breaks and indentation of a pretty-printed file.
 std::string DefaultName(const xmlNode* connection) {
   constexpr std::string_view kRefused = "\\/:*?\"<>|;=+[]'";
+  std::string texts;
+  AppendNameTexts(connection, texts);
   std::string text;
   bool space = false;
-  for (const char c : Utf8ToAnsi(TextContent(connection))) {
+  for (const char c : Utf8ToAnsi(texts)) {
     if (static_cast<unsigned char>(c) <= 0x20) {
       space = !text.empty();
     } else if (kRefused.find(c) == std::string_view::npos) {
@@ -246,7 +260,11 @@ bool TConnection::IsUpdateDue() const {
 void TConnection::Transfer() {
   LogDebug(name_ + " transferring...");
   songCounter_ = 0;
-  if (transferrer_) transferrer_->TransferContent(creator_ ? creator_->Output() : std::string());
+  if (transferrer_) {
+    const TDeliveryResult result = transferrer_->TransferContent(creator_ ? creator_->Output() : std::string());
+    // The transferrer's own failure line says neither which connection failed nor why.
+    if (result.Failed()) LogDebug(name_ + ": delivery failed: " + result.Reason);
+  }
   LogDebug(name_ + " transferred");
 }
 

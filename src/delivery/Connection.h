@@ -39,7 +39,8 @@ class TConnection {
   // Stores the play state and rebuilds the output; answers whether the stored one differed.
   bool SetStatus(std::int32_t playState);
   bool IsUpdateDue() const;
-  // Resets the song counter and delivers the output of the last SetStatus.
+  // Resets the song counter and delivers the output of the last SetStatus. A failed delivery
+  // adds "<name>: delivery failed: <reason>" at DEBUG after the transferrer's own line.
   void Transfer();
   // Replaces the history file in one step; throws TXmlError when it cannot be written.
   void SaveHistory();

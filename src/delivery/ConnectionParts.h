@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "delivery/ProxySettings.h"
+#include "lib/curl/ProxySettings.h"
 #include "delivery/Transferrer.h"
 #include "output/InfoCreator.h"
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <unordered_map>
 
+#include "lib/curl/PercentEncode.h"
+
 namespace sonvira {
 
 std::vector<std::string> SplitFormLines(std::string_view text) {
@@ -32,24 +34,7 @@ std::vector<std::string> SplitExtraFields(std::string_view extra) {
   return pieces;
 }
 
-std::string EncodeFormValue(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  encoded.reserve(value.size());
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool escape = byte < 0x21 || byte > 0x80 || c == '#' || c == '%' || c == '*' || c == '<' || c == '>' ||
-                        c == '[' || c == ']';
-    if (escape) {
-      encoded += '%';
-      encoded += kHex[byte >> 4];
-      encoded += kHex[byte & 0x0F];
-    } else {
-      encoded += c;
-    }
-  }
-  return encoded;
-}
+std::string EncodeFormValue(std::string_view value) { return PercentEncode(value, TPercentStyle::FormBody); }
 
 std::string FormBody(const std::vector<std::string>& lines) {
   std::vector<std::string> fields = lines;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "delivery/ConnectionSettings.h"
+#include "delivery/PasswordMask.h"
 #include "delivery/RequiredSetting.h"
 #include "lib/curl/Curl.h"
 #include "logging/Logging.h"
@@ -17,6 +18,7 @@ namespace {
 struct TUpload {
   std::string_view rest;
   bool storeSent = false;
+  std::string lastRefusal;  // the server's last reply line of 400 or above
 };
 
 std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* data) {
@@ -27,12 +29,38 @@ std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* 
   return n;
 }
 
-// Watches the commands curl sends for the store command; nothing of it is logged (the
-// password goes by here too).
-int WatchCommands(CURL*, curl_infotype type, char* data, std::size_t size, void* upload) {
-  if (type == CURLINFO_HEADER_OUT && std::string_view(data, size).starts_with("STOR "))
-    static_cast<TUpload*>(upload)->storeSent = true;
+// Watches the commands curl sends for the store command, and the server's replies; nothing of
+// it is logged (the password goes by here too).
+int WatchCommands(CURL*, curl_infotype type, char* data, std::size_t size, void* context) {
+  auto& upload = *static_cast<TUpload*>(context);
+  std::string_view line(data, size);
+  if (type == CURLINFO_HEADER_OUT && line.starts_with("STOR ")) upload.storeSent = true;
+  if (type == CURLINFO_HEADER_IN) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    // Not the last reply of all: curl may already have said QUIT and had its answer.
+    if (line.starts_with('4') || line.starts_with('5')) upload.lastRefusal = line;
+  }
   return 0;
+}
+
+// The server's refusal ("550 No such file or directory.") when the server refused; curl's words
+// when there was no usable answer (no connection, a time-out).
+std::string FailureReason(const TCurlError& error, const std::string& lastRefusal) {
+  switch (error.Code()) {
+    case CURLE_LOGIN_DENIED:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_WEIRD_SERVER_REPLY:
+      if (!lastRefusal.empty()) return "FTP " + lastRefusal;
+      break;
+    default:
+      break;
+  }
+  return error.Reason();
 }
 
 std::string HostForUrl(const std::string& host) {
@@ -43,7 +71,7 @@ std::string HostForUrl(const std::string& host) {
 
 TFtpTransferrer::TFtpTransferrer(TTransferTimeouts timeouts) : timeouts_(timeouts) {}
 
-void TFtpTransferrer::TransferContent(const std::string& text) {
+TDeliveryResult TFtpTransferrer::TransferContent(const std::string& text) {
   LogDebug("Setting ftp variables");
   const std::string username = RequiredSetting(Settings(), "username");
   const std::string password = SettingText(Settings(), "password").value_or("");
@@ -54,7 +82,8 @@ void TFtpTransferrer::TransferContent(const std::string& text) {
   const std::string filename = RequiredSetting(Settings(), "filename");
   const bool passive = RequiredSetting(Settings(), "passive") == "true";
 
-  TUpload upload{text};
+  TUpload upload{text, false, {}};
+  std::string reason;  // taken when the transfer fails, before closing the connection adds replies
   try {
     LogDebug("Creating ftp connection to " + host);
     TCurlEasy curl;
@@ -64,7 +93,7 @@ void TFtpTransferrer::TransferContent(const std::string& text) {
     const std::string url = "ftp://" + HostForUrl(host) + ":" + std::to_string(*port) + "/" + curl.Escape(filename);
     curl.Set(CURLOPT_URL, url.c_str());
     curl.Set(CURLOPT_PROTOCOLS_STR, "ftp");
-    curl.Set(CURLOPT_PROXY, "");
+    curl.SetProxy({});  // never through a proxy
     curl.Set(CURLOPT_USERNAME, username.c_str());
     curl.Set(CURLOPT_PASSWORD, password.c_str());
     curl.Set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
@@ -86,20 +115,19 @@ void TFtpTransferrer::TransferContent(const std::string& text) {
     curl.Set(CURLOPT_DEBUGFUNCTION, &WatchCommands);
     curl.Set(CURLOPT_DEBUGDATA, static_cast<void*>(&upload));
 
-    curl.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.Connect.count()));
-    curl.Set(CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(timeouts_.Connect.count()));
-    curl.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(timeouts_.Stall.count()));
-    curl.Set(CURLOPT_LOW_SPEED_LIMIT, timeouts_.StallSpeed);
-    curl.Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.Stall.count()));
+    curl.SetTimeouts(timeouts_);
     try {
       curl.Perform();
-    } catch (const TCurlError&) {
+    } catch (const TCurlError& error) {
       if (upload.storeSent) LogDebug("Putting " + filename + " to " + folder);
+      reason = FailureReason(error, upload.lastRefusal);
       throw;
     }
     LogDebug("Putting " + filename + " to " + folder);
+    return {};
   } catch (const TCurlError& error) {
     LogError(std::string("Error occured while transfering FTP:\r") + error.what());
+    return TDeliveryResult::FailedFor(MaskPasswords(reason.empty() ? error.Reason() : reason, {password}));
   }
 }
 

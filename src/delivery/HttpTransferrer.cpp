@@ -1,11 +1,12 @@
 #include "delivery/HttpTransferrer.h"
 
-#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "delivery/ConnectionSettings.h"
 #include "delivery/FormBody.h"
+#include "delivery/PasswordMask.h"
 #include "delivery/RequiredSetting.h"
 #include "lib/curl/Curl.h"
 #include "logging/Logging.h"
@@ -16,16 +17,21 @@ namespace {
 
 std::size_t DiscardResponse(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
-// The address with the password of user:password@ written as "****", for the log.
-std::string AddressForLog(const std::string& url) {
-  const std::size_t schemeEnd = url.find("://");
-  const std::size_t authorityStart = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
-  const std::size_t authorityEnd = std::min(url.find_first_of("/?#", authorityStart), url.size());
-  const std::size_t at = url.rfind('@', authorityEnd);
-  if (at == std::string::npos || at < authorityStart) return url;
-  const std::size_t colon = url.find(':', authorityStart);
-  if (colon == std::string::npos || colon > at) return url;
-  return url.substr(0, colon + 1) + "****" + url.substr(at);
+// Keeps the last status line ("HTTP/1.0 500 Internal Server Error"), for the failure's reason.
+std::size_t KeepStatusLine(char* data, std::size_t size, std::size_t count, void* statusLine) {
+  std::string_view header(data, size * count);
+  if (header.starts_with("HTTP/")) {
+    while (!header.empty() && (header.back() == '\r' || header.back() == '\n')) header.remove_suffix(1);
+    *static_cast<std::string*>(statusLine) = header;
+  }
+  return size * count;
+}
+
+// "HTTP 500 Internal Server Error" for an error status, else curl's own words.
+std::string FailureReason(const TCurlError& error, const std::string& statusLine) {
+  const std::size_t space = statusLine.find(' ');
+  if (error.Code() != CURLE_HTTP_RETURNED_ERROR || space == std::string::npos) return error.Reason();
+  return "HTTP " + statusLine.substr(space + 1);
 }
 
 }  // namespace
@@ -33,20 +39,24 @@ std::string AddressForLog(const std::string& url) {
 THttpTransferrer::THttpTransferrer(TProxySettings proxy, TTransferTimeouts timeouts)
     : proxy_(std::move(proxy)), timeouts_(timeouts) {}
 
-void THttpTransferrer::TransferContent(const std::string& text) {
+TDeliveryResult THttpTransferrer::TransferContent(const std::string& text) {
   std::vector<std::string> lines = SplitFormLines(text);
   for (std::string& piece : SplitExtraFields(SettingText(Settings(), "extra").value_or("")))
     lines.push_back(std::move(piece));
   const std::string url = RequiredSetting(Settings(), "url");
-  if (url.empty()) return;
+  if (url.empty()) return {TDeliveryResult::TState::NothingSent, {}};
+  std::string statusLine;
   try {
-    Post(url, FormBody(lines));
-  } catch (const TCurlError&) {
-    LogInfo(AddressForLog(url) + " timed out");
+    Post(url, FormBody(lines), statusLine);
+    return {};
+  } catch (const TCurlError& error) {
+    LogInfo(MaskAddressPassword(url) + " timed out");
+    return TDeliveryResult::FailedFor(
+        MaskPasswords(FailureReason(error, statusLine), {AddressPassword(url), proxy_.Password}));
   }
 }
 
-void THttpTransferrer::Post(const std::string& url, const std::string& body) const {
+void THttpTransferrer::Post(const std::string& url, const std::string& body, std::string& statusLine) const {
   TCurlEasy curl;
   curl.Set(CURLOPT_NOSIGNAL, 1L);
   curl.Set(CURLOPT_URL, url.c_str());
@@ -62,21 +72,11 @@ void THttpTransferrer::Post(const std::string& url, const std::string& body) con
   curl.Set(CURLOPT_HTTPHEADER, headers.Get());
   curl.Set(CURLOPT_FAILONERROR, 1L);
   curl.Set(CURLOPT_WRITEFUNCTION, &DiscardResponse);
+  curl.Set(CURLOPT_HEADERFUNCTION, &KeepStatusLine);
+  curl.Set(CURLOPT_HEADERDATA, static_cast<void*>(&statusLine));
 
-  // An empty proxy text also keeps curl from taking one from the environment.
-  curl.Set(CURLOPT_PROXY, proxy_.Address.c_str());
-  if (!proxy_.Address.empty()) {
-    if (proxy_.Port > 0) curl.Set(CURLOPT_PROXYPORT, static_cast<long>(proxy_.Port));
-    // Basic credentials go to the proxy with the first request. The target server never
-    // gets them: no server credentials are set.
-    curl.Set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl.Set(CURLOPT_PROXYUSERNAME, proxy_.Username.c_str());
-    curl.Set(CURLOPT_PROXYPASSWORD, proxy_.Password.c_str());
-  }
-
-  curl.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.Connect.count()));
-  curl.Set(CURLOPT_LOW_SPEED_LIMIT, timeouts_.StallSpeed);
-  curl.Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.Stall.count()));
+  curl.SetProxy(proxy_);
+  curl.SetTimeouts(timeouts_);
   curl.Perform();
 }
 

@@ -5,10 +5,11 @@
 
 namespace sonvira {
 
-void TLocalTransferrer::TransferContent(const std::string& text) {
+TDeliveryResult TLocalTransferrer::TransferContent(const std::string& text) {
   const std::string path = RequiredSetting(Settings(), "path");
   const std::string filename = RequiredSetting(Settings(), "filename");
   ReplaceFile(path + "\\" + filename, text);
+  return {};
 }
 
 }  // namespace sonvira

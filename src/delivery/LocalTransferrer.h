@@ -11,7 +11,7 @@ class TLocalTransferrer : public TTransferrer {
   // Writes exactly the text's bytes, through a temporary file renamed over the target, so a
   // reader of the target never sees half a page. Nothing is logged. A missing path or file name
   // throws TDeliverySettingError; a file that cannot be written throws TReplaceFileError.
-  void TransferContent(const std::string& text) override;
+  TDeliveryResult TransferContent(const std::string& text) override;
 };
 
 }  // namespace sonvira

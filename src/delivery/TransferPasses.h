@@ -26,16 +26,19 @@ using TConnectionList = std::vector<TConnection*>;
 
 inline constexpr const char* kUpdateAll = "Update All";
 
+// Each connection is served on its own: a failure of one (a missing template, a Local Save
+// folder that is gone, a full disk) ends that connection's part of the pass, is logged at ERROR
+// as "<name>: <reason>", and the pass goes on with the next; the failing connection still saves
+// its history.
+
 // For each connection: the song (when changed), the play state, a delivery when the state
-// changed or enough songs were added, and the history saved. A failure that escapes a
-// connection ends the pass: it is logged and the remaining connections wait for the next pass.
+// changed or enough songs were added, and the history saved.
 void TransferAll(const TConnectionList& connections, const TSongInfo& song, bool changed, std::int32_t playState,
                  TPassView& view);
 // Delivers the current output of the connection of that name (the first of them), or of all
 // for "Update All".
 void ManualUpdate(const TConnectionList& connections, const std::string& name, TPassView& view);
-// Every connection delivers once more with the player stopped, and saves its history; a
-// connection that fails is logged and the others still deliver.
+// Every connection delivers once more with the player stopped, and saves its history.
 void FinishAll(const TConnectionList& connections);
 
 }  // namespace sonvira

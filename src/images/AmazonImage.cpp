@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "images/AmazonSoap.h"
-#include "images/LiveStream.h"
+#include "io/LiveStream.h"
 #include "lib/curl/Curl.h"
 #include "logging/Logging.h"
 #include "platform/CodePage.h"
@@ -43,9 +43,7 @@ void SetUpTransfer(TCurlEasy& curl, const std::string& url, const TTransferTimeo
   curl.Set(CURLOPT_PROTOCOLS_STR, "http,https");
   curl.Set(CURLOPT_WRITEFUNCTION, &WriteToStream);
   curl.Set(CURLOPT_WRITEDATA, static_cast<TStream*>(&target));
-  curl.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.Connect.count()));
-  curl.Set(CURLOPT_LOW_SPEED_LIMIT, timeouts.StallSpeed);
-  curl.Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.Stall.count()));
+  curl.SetTimeouts(timeouts);
 }
 
 }  // namespace
@@ -134,18 +132,8 @@ std::string TAmazonImage::Download(const std::string& url, std::string& contentT
   curl.Set(CURLOPT_FOLLOWLOCATION, 1L);
   curl.Set(CURLOPT_MAXREDIRS, 5L);
   curl.Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  // An empty address means no proxy, also none from the environment.
-  curl.Set(CURLOPT_PROXY, proxy_.Address.c_str());
-  if (!proxy_.Address.empty()) {
-    if (proxy_.Port > 0) curl.Set(CURLOPT_PROXYPORT, static_cast<long>(proxy_.Port));
-    // The credentials are the proxy's only: no server credentials are ever set, so neither
-    // the picture host nor a host it redirects to can see them.
-    if (!proxy_.Username.empty()) {
-      curl.Set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-      curl.Set(CURLOPT_PROXYUSERNAME, proxy_.Username.c_str());
-      curl.Set(CURLOPT_PROXYPASSWORD, proxy_.Password.c_str());
-    }
-  }
+  // Neither the picture host nor a host it redirects to can see the proxy's credentials.
+  curl.SetProxy(proxy_);
   curl.Perform();
   const char* type = nullptr;
   CheckCurl(curl_easy_getinfo(curl.Get(), CURLINFO_CONTENT_TYPE, &type));

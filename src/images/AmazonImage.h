@@ -4,9 +4,9 @@
 #include <chrono>
 #include <string>
 
-#include "delivery/ProxySettings.h"
-#include "delivery/TransferTimeouts.h"
 #include "images/NameValueList.h"
+#include "lib/curl/ProxySettings.h"
+#include "lib/curl/TransferTimeouts.h"
 
 namespace sonvira {
 

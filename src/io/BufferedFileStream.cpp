@@ -34,11 +34,7 @@ std::size_t TBufferedFileStream::Read(void* buffer, std::size_t count) {
       return CopyFrom(blocks_[i], buffer, count);
     }
   }
-  if (count > kBlockSize) {
-    const std::size_t got = ReadFile(position_, buffer, count);
-    position_ += static_cast<std::int64_t>(got);
-    return got;
-  }
+  if (count > kBlockSize) return ReadLarge(static_cast<std::uint8_t*>(buffer), count);
 
   // Near the end of the file the block ends with the file, so that it also holds the
   // tags that lie before the last bytes.
@@ -53,6 +49,36 @@ std::size_t TBufferedFileStream::Read(void* buffer, std::size_t count) {
   block.length = ReadFile(block.start, block.bytes.data(), kBlockSize);
   block.toEnd = block.length < kBlockSize || block.start + static_cast<std::int64_t>(block.length) == size;
   return CopyFrom(block, buffer, count);
+}
+
+std::size_t TBufferedFileStream::ReadLarge(std::uint8_t* buffer, std::size_t count) {
+  // What the blocks hold at the start and at the end of the range is not read again: a
+  // search through the whole file would otherwise read the first and the last block twice.
+  std::size_t done = 0;
+  for (const TBlock& block : blocks_) {
+    if (block.length == 0 || position_ < block.start || position_ >= block.start + static_cast<std::int64_t>(block.length))
+      continue;
+    done = CopyFrom(block, buffer, count);
+    if (block.toEnd) return done;
+    break;
+  }
+  // The block that holds the rest of the range from the nearest start on, if any.
+  const std::size_t rest = count - done;
+  std::size_t fromFile = rest;
+  const TBlock* tail = nullptr;
+  for (const TBlock& block : blocks_) {
+    const std::int64_t offset = block.start - position_;
+    if (offset > 0 && static_cast<std::uint64_t>(offset) < fromFile &&
+        block.Covers(block.start, rest - static_cast<std::size_t>(offset))) {
+      tail = &block;
+      fromFile = static_cast<std::size_t>(offset);
+    }
+  }
+  const std::size_t got = ReadFile(position_, buffer + done, fromFile);
+  position_ += static_cast<std::int64_t>(got);
+  done += got;
+  if (tail && got == fromFile) done += CopyFrom(*tail, buffer + done, count - done);
+  return done;
 }
 
 std::size_t TBufferedFileStream::CopyFrom(const TBlock& block, void* buffer, std::size_t count) {

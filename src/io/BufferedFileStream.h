@@ -34,6 +34,8 @@ class TBufferedFileStream : public TStream {
 
   // Reads at `position` from the file, seeking only when the file is elsewhere.
   std::size_t ReadFile(std::int64_t position, void* buffer, std::size_t count);
+  // A read larger than a block: the file gives what the blocks do not hold.
+  std::size_t ReadLarge(std::uint8_t* buffer, std::size_t count);
   // Hands out what `block` holds from the position on, and moves the position past it.
   std::size_t CopyFrom(const TBlock& block, void* buffer, std::size_t count);
 

@@ -1,7 +1,8 @@
 #include "options/StartUpRead.h"
 
-#include <cstring>
+#include <algorithm>
 
+#include "lib/curl/PercentEncode.h"
 #include "lib/xml/XmlValidation.h"
 #include "logging/Logging.h"
 #include "options/OptionsFile.h"
@@ -11,11 +12,6 @@
 namespace sonvira {
 
 namespace {
-
-bool KeptInAddress(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         (c != '\0' && std::strchr("/:!'()*-._~", c) != nullptr);
-}
 
 std::string NodeName(const xmlNode* node) {
   if (!node || node->type == XML_DOCUMENT_NODE) return "#document";
@@ -48,21 +44,9 @@ bool Validate(xmlDoc* document, const std::string& dtdFileName) {
 }  // namespace
 
 std::string DtdFileAddress(const std::string& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string address = "file:///";
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      address += '/';
-    } else if (KeptInAddress(byte)) {
-      address += c;
-    } else {
-      address += '%';
-      address += kHex[byte >> 4];
-      address += kHex[byte & 0x0F];
-    }
-  }
-  return address;
+  std::string forward = path;
+  std::replace(forward.begin(), forward.end(), '\\', '/');
+  return "file:///" + PercentEncode(forward, TPercentStyle::FileAddress);
 }
 
 void ConfigXmlError(const xmlNode* node) {

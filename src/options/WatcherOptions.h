@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "lib/curl/ProxySettings.h"
+
 namespace sonvira {
 
 struct TWatcherOptions {
@@ -18,6 +20,9 @@ struct TWatcherOptions {
   std::string SVProxyUsername;   // "proxy" / "username"
   std::string SVProxyPassword;   // "proxy" / "password"
   std::int32_t SVProxyPort = 0;  // "proxy" / "port", 0 for none
+
+  // The proxy every HTTP transfer goes through.
+  TProxySettings Proxy() const { return {SVProxyAddress, SVProxyPort, SVProxyUsername, SVProxyPassword}; }
 
   bool operator==(const TWatcherOptions&) const = default;
 };

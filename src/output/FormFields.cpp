@@ -1,5 +1,6 @@
 #include "output/FormFields.h"
 
+#include "lib/curl/PercentEncode.h"
 #include "lib/xml/Xml.h"
 #include "platform/CodePage.h"
 
@@ -23,25 +24,7 @@ const xmlNode* FirstCData(const xmlNode* element) {
 }  // namespace
 
 std::string FormEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string result;
-  result.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0) break;
-    const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-                       std::string_view("!$'()*-.@_").find(c) != std::string_view::npos;
-    if (plain) {
-      result += c;
-    } else if (c == ' ') {
-      result += '+';
-    } else {
-      result += '%';
-      result += kHex[byte >> 4];
-      result += kHex[byte & 15];
-    }
-  }
-  return result;
+  return PercentEncode(text.substr(0, text.find('\0')), TPercentStyle::FormField);
 }
 
 std::string BuildFormFields(const xmlDoc* history) {

@@ -7,8 +7,11 @@
 
 namespace sonvira {
 
-// Expands the template. Values are inserted and never scanned again, so the expansion always
-// ends and takes time in proportion to its output. `songCount` songs fill each song block.
+// Expands the template. After each tag the scan goes on where the tag began, so that a tag
+// formed by the text around a removed one, or by a value and its neighbours, is replaced as if
+// the scan always started again at the beginning. A value holding "[sv:" is not scanned again,
+// and text scanned again is limited, so the expansion always ends. `songCount` songs fill each
+// song block.
 std::string ExpandTemplate(std::string templateText, const THtmlValues& values, int songCount);
 
 }  // namespace sonvira

@@ -126,9 +126,12 @@ THtmlValues BuildValues(const xmlDoc* history) {
         lines.emplace_back(imageName(k, 3), View(data->children->content));
     }
   });
+  if (values.playing_) values.longest_ = values.playing_->size();
   for (const auto& lines : values.songs_)
-    for (const auto& line : lines)
+    for (const auto& line : lines) {
       if (!line.first.empty() && IsDigit(line.first.back())) values.digitAtNameEnd_ = true;
+      values.longest_ = std::max(values.longest_, line.second.size());
+    }
   return values;
 }
 

@@ -24,6 +24,8 @@ class THtmlValues {
   // a tag inside a song block is looked up.
   const std::string_view* FindForSong(std::string_view tag, int number) const;
   int SongCount() const { return static_cast<int>(songs_.size()); }
+  // The length of the longest value.
+  std::size_t LongestValue() const { return longest_; }
 
  private:
   friend THtmlValues BuildValues(const xmlDoc* history);
@@ -35,6 +37,7 @@ class THtmlValues {
 
   std::optional<std::string_view> playing_;
   bool digitAtNameEnd_ = false;  // a line's name ends with a digit: a key can be read two ways
+  std::size_t longest_ = 0;
   std::vector<std::vector<TLine>> songs_;
   std::deque<std::string> kept_;  // a deque never moves what it holds
 };

@@ -1,5 +1,7 @@
 #include "output/TextEncoders.h"
 
+#include "lib/curl/PercentEncode.h"
+
 namespace sonvira {
 
 std::string XmlEscape(std::string_view text) {
@@ -17,24 +19,6 @@ std::string XmlEscape(std::string_view text) {
   return result;
 }
 
-std::string UrlEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string result;
-  result.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-        byte == '.' || byte == '[' || byte == ']') {
-      result += c;
-    } else if (byte == ' ') {
-      result += "%20";
-    } else {
-      result += '%';
-      result += kHex[byte >> 4];
-      result += kHex[byte & 0x0F];
-    }
-  }
-  return result;
-}
+std::string UrlEncode(std::string_view text) { return PercentEncode(text, TPercentStyle::HistoryFileName); }
 
 }  // namespace sonvira

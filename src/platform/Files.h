@@ -8,13 +8,15 @@
 namespace sonvira {
 
 enum class FileMode {
-  Read,          // existing file, read only
+  Read,          // existing regular file, read only; a folder, FIFO, pipe or device is refused at once
   ReadWrite,     // existing file, read and write
   CreateAlways,  // new or emptied file, read and write
 };
 
 // What others may do while the file is open (Win32 sharing; POSIX cannot deny).
 enum class FileShare { None, Read, ReadWrite };
+// Whether a FileShare that denies keeps others out while the file is open.
+bool FileSharingEnforced();
 
 enum class SeekOrigin { Begin, Current, End };
 

@@ -91,9 +91,7 @@ void TWinAmp::ReadSongInfo() {
   if (songInfo_.Artist.empty() || songInfo_.Album.empty()) return;
   // Like the folder image, a failed search leaves the song without its cover, never unpublished.
   try {
-    TAmazonTag amazon(TProxySettings{options_.SVProxyAddress, options_.SVProxyPort, options_.SVProxyUsername,
-                                     options_.SVProxyPassword},
-                      amazonService_);
+    TAmazonTag amazon(options_.Proxy(), amazonService_);
     amazon.SetParams(options_.amazon_id, options_.image_size);
     amazon.Fill(songInfo_);
   } catch (const std::exception& error) {

@@ -7,11 +7,11 @@ namespace sonvira {
 // An AAC file and the tags it holds.
 class TAACTag : public TTagCreator {
  public:
-  explicit TAACTag(TStream* stream = nullptr) : stream_(stream) {}
+  explicit TAACTag(TStream& stream) : stream_(stream) {}
   bool Fill(TSongInfo& song) override;
 
  private:
-  TStream* stream_;
+  TStream& stream_;
 };
 
 }  // namespace sonvira

@@ -1,6 +1,5 @@
 #include "songinfo/ApeFileTag.h"
 
-#include "songinfo/ReaderSource.h"
 
 namespace sonvira {
 
@@ -14,7 +13,7 @@ void CopyApeItems(const TAPETag& tag, TSongInfo& song) {
 }
 
 bool TApeFileTag::Fill(TSongInfo& song) {
-  if (!ReadSong(reader_, song, stream_) || !reader_.Found) return false;
+  if (!reader_.Read(stream_) || !reader_.IsValid()) return false;
   CopyApeItems(reader_, song);
   return true;
 }

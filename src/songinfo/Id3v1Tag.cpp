@@ -1,11 +1,10 @@
 #include "songinfo/Id3v1Tag.h"
 
-#include "songinfo/ReaderSource.h"
 
 namespace sonvira {
 
 bool TId3v1Tag::Fill(TSongInfo& song) {
-  if (!ReadSong(reader_, song, stream_) || !reader_.Found) return false;
+  if (!reader_.Read(stream_) || !reader_.IsValid()) return false;
   song.Artist = reader_.Artist;
   song.Title = reader_.Title;
   song.Album = reader_.Album;

@@ -1,6 +1,5 @@
 #include "songinfo/Id3v2Tag.h"
 
-#include "songinfo/ReaderSource.h"
 
 namespace sonvira {
 
@@ -12,7 +11,7 @@ void CopyIfSet(std::string& field, const std::string& value) {
 }  // namespace
 
 bool TId3v2Tag::Fill(TSongInfo& song) {
-  if (!ReadSong(reader_, song, stream_) || !reader_.Found) return false;
+  if (!reader_.Read(stream_) || !reader_.IsValid()) return false;
   CopyIfSet(song.Title, reader_.Title);
   CopyIfSet(song.Artist, reader_.Artist);
   CopyIfSet(song.Album, reader_.Album);

@@ -9,15 +9,15 @@ namespace sonvira {
 
 class TId3v2Tag : public TTagCreator {
  public:
-  explicit TId3v2Tag(TStream* stream = nullptr) : owned_(std::make_unique<TID3v2>()), reader_(*owned_), stream_(stream) {}
+  explicit TId3v2Tag(TStream& stream) : owned_(std::make_unique<TID3v2>()), reader_(*owned_), stream_(stream) {}
   // Wraps a container reader's tag reader, which it does not own.
-  TId3v2Tag(TID3v2& reader, TStream* stream) : reader_(reader), stream_(stream) {}
+  TId3v2Tag(TID3v2& reader, TStream& stream) : reader_(reader), stream_(stream) {}
   bool Fill(TSongInfo& song) override;
 
  private:
   std::unique_ptr<TID3v2> owned_;
   TID3v2& reader_;
-  TStream* stream_;
+  TStream& stream_;
 };
 
 }  // namespace sonvira

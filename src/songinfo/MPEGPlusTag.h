@@ -7,11 +7,11 @@ namespace sonvira {
 // A Musepack file and the tags it holds.
 class TMPEGPlusTag : public TTagCreator {
  public:
-  explicit TMPEGPlusTag(TStream* stream = nullptr) : stream_(stream) {}
+  explicit TMPEGPlusTag(TStream& stream) : stream_(stream) {}
   bool Fill(TSongInfo& song) override;
 
  private:
-  TStream* stream_;
+  TStream& stream_;
 };
 
 }  // namespace sonvira

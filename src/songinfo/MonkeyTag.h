@@ -7,11 +7,11 @@ namespace sonvira {
 // A Monkey's Audio file with its APE tag.
 class TMonkeyTag : public TTagCreator {
  public:
-  explicit TMonkeyTag(TStream* stream = nullptr) : stream_(stream) {}
+  explicit TMonkeyTag(TStream& stream) : stream_(stream) {}
   bool Fill(TSongInfo& song) override;
 
  private:
-  TStream* stream_;
+  TStream& stream_;
 };
 
 }  // namespace sonvira

@@ -36,18 +36,18 @@ std::string FillFromFileTags(TSongInfo& song, TStream* stream) {
     const char* name;
     std::function<std::unique_ptr<TTagCreator>()> make;
   } chain[] = {
-      {"TId3v2Tag", [&] { return std::make_unique<TId3v2Tag>(source); }},
-      {"TId3v1Tag", [&] { return std::make_unique<TId3v1Tag>(source); }},
-      {"TMonkeyTag", [&] { return std::make_unique<TMonkeyTag>(source); }},
-      {"TVorbisTag", [&] { return std::make_unique<TVorbisTag>(source); }},
-      {"TAACTag", [&] { return std::make_unique<TAACTag>(source); }},
+      {"TId3v2Tag", [&] { return std::make_unique<TId3v2Tag>(*source); }},
+      {"TId3v1Tag", [&] { return std::make_unique<TId3v1Tag>(*source); }},
+      {"TMonkeyTag", [&] { return std::make_unique<TMonkeyTag>(*source); }},
+      {"TVorbisTag", [&] { return std::make_unique<TVorbisTag>(*source); }},
+      {"TAACTag", [&] { return std::make_unique<TAACTag>(*source); }},
       {"TMPEGAudioTag",
        [&] {
-         return stream ? std::make_unique<TMPEGAudioTag>(stream)
+         return stream ? std::make_unique<TMPEGAudioTag>(*stream)
                        : std::make_unique<TMPEGAudioTag>(TMPEGAudioTag::OverOpenFile(*source));
        }},
-      {"TWmaTag", [&] { return std::make_unique<TWmaTag>(source); }},
-      {"TMPEGPlusTag", [&] { return std::make_unique<TMPEGPlusTag>(source); }},
+      {"TWmaTag", [&] { return std::make_unique<TWmaTag>(*source); }},
+      {"TMPEGPlusTag", [&] { return std::make_unique<TMPEGPlusTag>(*source); }},
   };
   for (const auto& creator : chain)
     if (creator.make()->Fill(song)) return creator.name;

@@ -1,13 +1,12 @@
 #include "songinfo/VorbisTag.h"
 
-#include "songinfo/ReaderSource.h"
 #include "songinfo/readers/OggVorbis.h"
 
 namespace sonvira {
 
 bool TVorbisTag::Fill(TSongInfo& song) {
   TOggVorbis reader;
-  if (!ReadSong(reader, song, stream_) || !reader.IsValid()) return false;
+  if (!reader.Read(stream_) || !reader.IsValid()) return false;
   song.Artist = reader.Artist();
   song.Title = reader.Title();
   song.Album = reader.Album();

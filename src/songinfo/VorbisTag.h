@@ -7,11 +7,11 @@ namespace sonvira {
 // An Ogg Vorbis file with its comments.
 class TVorbisTag : public TTagCreator {
  public:
-  explicit TVorbisTag(TStream* stream = nullptr) : stream_(stream) {}
+  explicit TVorbisTag(TStream& stream) : stream_(stream) {}
   bool Fill(TSongInfo& song) override;
 
  private:
-  TStream* stream_;
+  TStream& stream_;
 };
 
 }  // namespace sonvira

@@ -1,14 +1,13 @@
 #include "songinfo/WmaTag.h"
 
 #include "platform/CodePage.h"
-#include "songinfo/ReaderSource.h"
 #include "songinfo/readers/WMAfile.h"
 
 namespace sonvira {
 
 bool TWmaTag::Fill(TSongInfo& song) {
   TWMAfile reader;
-  if (!ReadSong(reader, song, stream_) || !reader.IsValid()) return false;
+  if (!reader.Read(stream_) || !reader.IsValid()) return false;
   song.Artist = Utf16ToAnsi(reader.Artist());
   song.Title = Utf16ToAnsi(reader.Title());
   song.Album = Utf16ToAnsi(reader.Album());

@@ -7,11 +7,11 @@ namespace sonvira {
 // A WMA file with its texts, size and bit rate.
 class TWmaTag : public TTagCreator {
  public:
-  explicit TWmaTag(TStream* stream = nullptr) : stream_(stream) {}
+  explicit TWmaTag(TStream& stream) : stream_(stream) {}
   bool Fill(TSongInfo& song) override;
 
  private:
-  TStream* stream_;
+  TStream& stream_;
 };
 
 }  // namespace sonvira

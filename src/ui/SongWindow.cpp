@@ -14,13 +14,9 @@ namespace sonvira {
 
 namespace {
 
-TProxySettings ProxyOf(const TWatcherOptions& options) {
-  return {options.SVProxyAddress, options.SVProxyPort, options.SVProxyUsername, options.SVProxyPassword};
-}
-
 TSongWindowSetup WithDefaults(TSongWindowSetup setup) {
   if (!setup.MakeParts)
-    setup.MakeParts = [](const TWatcherOptions& options) { return TConnectionParts::WithProxy(ProxyOf(options)); };
+    setup.MakeParts = [](const TWatcherOptions& options) { return TConnectionParts::WithProxy(options.Proxy()); };
   if (!setup.Fetch) setup.Fetch = &FetchText;
   return setup;
 }
@@ -116,7 +112,7 @@ void TSongWindow::MenuClick(const std::string& entryName) {
   } else if (&entry == &menu_.Entry(TTrayMenu::DisablePlugin)) {
     ClickDisablePlugin();
   } else if (&entry == &menu_.Entry(TTrayMenu::CheckForUpdates)) {
-    CheckForUpdates(setup_.Fetch, ProxyOf(options_), SVVersion);
+    CheckForUpdates(setup_.Fetch, options_.Proxy(), SVVersion);
   } else if (&entry == &menu_.Entry(TTrayMenu::Hide)) {
     RemoveTrayIcon();
   } else if (entry.Items.empty()) {

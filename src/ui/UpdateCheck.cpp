@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "delivery/TransferTimeouts.h"
 #include "lib/curl/Curl.h"
 #include "platform/Shell.h"
 #include "ui/Browser.h"
@@ -35,19 +34,8 @@ std::string FetchText(const std::string& address, const TProxySettings& proxy) {
   curl.Set(CURLOPT_WRITEFUNCTION, &AppendBody);
   curl.Set(CURLOPT_WRITEDATA, static_cast<void*>(&body));
 
-  // An empty proxy text also keeps curl from taking one from the environment.
-  curl.Set(CURLOPT_PROXY, proxy.Address.c_str());
-  if (!proxy.Address.empty()) {
-    if (proxy.Port > 0) curl.Set(CURLOPT_PROXYPORT, static_cast<long>(proxy.Port));
-    curl.Set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl.Set(CURLOPT_PROXYUSERNAME, proxy.Username.c_str());
-    curl.Set(CURLOPT_PROXYPASSWORD, proxy.Password.c_str());
-  }
-
-  const TTransferTimeouts timeouts;
-  curl.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.Connect.count()));
-  curl.Set(CURLOPT_LOW_SPEED_LIMIT, timeouts.StallSpeed);
-  curl.Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.Stall.count()));
+  curl.SetProxy(proxy);
+  curl.SetTimeouts({});
   curl.Perform();
   return body;
 }

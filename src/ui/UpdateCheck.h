@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "delivery/ProxySettings.h"
+#include "lib/curl/ProxySettings.h"
 
 namespace sonvira {
 

@@ -47,7 +47,10 @@ class TRecordingCreator : public TInfoCreator {
 class TRecordingTransferrer : public TTransferrer {
  public:
   explicit TRecordingTransferrer(std::vector<std::string>& delivered) : delivered_(delivered) {}
-  void TransferContent(const std::string& text) override { delivered_.push_back(text); }
+  TDeliveryResult TransferContent(const std::string& text) override {
+    delivered_.push_back(text);
+    return {};
+  }
 
  private:
   std::vector<std::string>& delivered_;
@@ -210,6 +213,14 @@ TEST_F(Connection, SettingsOfTheConnectionElement) {
        "ConnectionHTTP Post httpexample.orgpost 5 1", 5, 1, {"Http:"}, {"Http"}, {}, {box}},
       {"<connection><method>HTTP Post</method><name/><history>5</history><frequency>1</frequency></connection>",
        "ConnectionHTTP Post51", 5, 1, {"Http:"}, {"Http"}, {}, {box}},
+      // ... but never a password: the FTP password is left out, an address's password masked.
+      {"<connection><method>HTTP Post</method><url>http://me:pa55@example.org:8080/post?a=b:c@d</url>"
+       "<history>5</history><frequency>1</frequency></connection>",
+       "ConnectionHTTP Posthttpme@example.org8080postabc@d51", 5, 1, {"Http:"}, {"Http"}, {}, {box}},
+      {"<connection><method>FTP</method><host>ftp.example.org</host><port>21</port><passive>true</passive>"
+       "<username>u</username><password>pa55</password><folder>www</folder><filename>now.xml</filename>"
+       "<file format=\"xml\"/><history>3</history><frequency>1</frequency></connection>",
+       "ConnectionFTPftp.example.org21trueuwwwnow.xml31", 3, 1, {"Xml:"}, {"Ftp"}, {}, {box}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.element);

@@ -1,7 +1,8 @@
 // The walks over the connections: which connection delivers what, what the song window is told,
-// and how a failure ends a pass.
+// and what a failing connection ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -24,10 +25,11 @@ class TStateCreator : public TInfoCreator {
 class TRecordingTransferrer : public TTransferrer {
  public:
   TRecordingTransferrer(std::vector<std::string>& delivered) : delivered_(delivered) {}
-  void TransferContent(const std::string& text) override {
+  TDeliveryResult TransferContent(const std::string& text) override {
     const std::string name = TextContent(FirstChildElement(xmlDocGetRootElement(Settings()), "name"));
     if (name == "Broken") throw std::runtime_error("no such folder");
     delivered_.push_back(name + ": " + text);
+    return {};
   }
 
  private:
@@ -43,6 +45,7 @@ class TRecordingView : public TPassView {
     calls.push_back("song " + song.Title + " " + std::to_string(playState));
   }
   void PassEnded() override { calls.push_back("ended"); }
+  int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
   std::vector<std::string> calls;
 };
 
@@ -132,22 +135,79 @@ TEST_F(TransferPasses, ManualUpdatesByName) {
   EXPECT_EQ(log_.Starting("DEBUG Manual update:").size(), 4u);
 }
 
-TEST_F(TransferPasses, AFailureEndsThePassButNotTheFinalOne) {
-  Add("First");
+TEST_F(TransferPasses, AFailureEndsOnlyItsConnectionsPart) {
   Add("Broken");
   Add("Last");
   TransferAll(list_, Song("C:\\a.mp3", "A"), true, 1, view_);
-  EXPECT_EQ(delivered_, (std::vector<std::string>{"First: state 1"}));
-  EXPECT_EQ(view_.calls, (std::vector<std::string>{"progress 0/3", "label First", "song A 1", "progress 1",
-                                                   "label Broken", "song A 1"}))
-      << "no progress past it, and the pass never says it ended";
-  EXPECT_EQ(log_.Starting("ERROR Transfer pass ended early: no such folder").size(), 1u);
+  EXPECT_EQ(delivered_, (std::vector<std::string>{"Last: state 1"}));
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"progress 0/2", "label Broken", "song A 1", "progress 1", "label Last",
+                                                   "song A 1", "progress 2", "ended"}));
+  EXPECT_EQ(log_.Starting("ERROR").size(), 1u);
+  EXPECT_EQ(log_.Starting("ERROR Broken: no such folder").size(), 1u);
+  delivered_.clear(), view_.calls.clear();
+
+  ManualUpdate(list_, kUpdateAll, view_);
+  EXPECT_EQ(delivered_, (std::vector<std::string>{"Last: state 1"}));
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"progress 0/2", "label Broken", "progress 1", "label Last",
+                                                   "progress 2", "ended"}));
   delivered_.clear();
 
   FinishAll(list_);  // everyone delivers once more, stopped, whatever its counter says
-  EXPECT_EQ(delivered_, (std::vector<std::string>{"First: state 0", "Last: state 0"}));
-  EXPECT_EQ(log_.Starting("ERROR Transfer pass ended early").size(), 2u);
+  EXPECT_EQ(delivered_, (std::vector<std::string>{"Last: state 0"}));
+  EXPECT_EQ(log_.Starting("ERROR Broken: no such folder").size(), 3u);
   EXPECT_EQ(log_.Starting("DEBUG Destroying... Transfer all...").size(), 1u);
+}
+
+// The real builders and transferrers: a page whose template is missing and a Local Save whose
+// folder is gone, listed before a working one, through every kind of pass.
+TEST_F(TransferPasses, ABrokenConnectionDoesNotSilenceTheOthers) {
+  const std::filesystem::path out = folder_.Path() / "out";
+  std::filesystem::create_directories(out);
+  const auto add = [&](const std::string& name, const std::filesystem::path& path, const std::string& file) {
+    const TXmlDocument element = ParseXml("<connection><method>Local Save</method><name>" + name + "</name><path>" +
+                                              test::WindowsName(path) + "</path><filename>" + name + "</filename>" + file +
+                                              "<history>5</history><frequency>1</frequency><extensions>"
+                                              "<extension name=\"mp3\">true</extension></extensions></connection>",
+                                          "c.xml");
+    owned_.push_back(std::make_unique<TConnection>());
+    owned_.back()->LoadConfig(xmlDocGetRootElement(element.get()));
+    list_.push_back(owned_.back().get());
+  };
+  add("No template", out, "<file format=\"html\"><template>gone.html</template></file>");
+  add("No folder", out / "gone", "<file format=\"xml\"/>");
+  add("Works", out, "<file format=\"xml\"/>");
+  const auto songsIn = [](const TConnection* connection) {
+    const TXmlDocument history = ReadXmlFile(connection->HistoryFileName());
+    std::vector<std::string> titles;
+    for (const xmlNode* song = FirstChildElement(xmlDocGetRootElement(history.get()), "Song"); song;
+         song = NextSiblingElement(song, "Song"))
+      titles.push_back(TextContent(FirstChildElement(song, "Title")));
+    return titles;
+  };
+
+  for (const std::string title : {"A", "B", "C"}) {
+    TransferAll(list_, Song("C:\\" + title + ".mp3", title), true, 1, view_);
+    EXPECT_NE(folder_.Read("out/Works").find("<Title>" + title + "</Title>"), std::string::npos) << title;
+  }
+  for (const TConnection* connection : list_)
+    EXPECT_EQ(songsIn(connection), (std::vector<std::string>{"C", "B", "A"})) << connection->Name();
+  EXPECT_EQ(view_.Count("ended"), 3);
+
+  ManualUpdate(list_, kUpdateAll, view_);
+  FinishAll(list_);
+  EXPECT_NE(folder_.Read("out/Works").find("<Playing>0</Playing>"), std::string::npos);
+  EXPECT_EQ(view_.Count("ended"), 4);
+
+  const auto errors = log_.Starting("ERROR");
+  ASSERT_FALSE(errors.empty());
+  for (const std::string& error : errors) {
+    const bool template_ = error.starts_with("ERROR No template: Cannot open file") &&
+                           error.find("gone.html") != std::string::npos;
+    const bool folder = error.starts_with("ERROR No folder: ") && error.find("gone") != std::string::npos;
+    EXPECT_TRUE(template_ || folder) << error;
+  }
+  EXPECT_EQ(log_.Starting("ERROR No template").size(), 4u) << "three passes and the final one rebuild the page";
+  EXPECT_EQ(log_.Starting("ERROR No folder").size(), 5u) << "every delivery: three passes, the manual and the final";
 }
 
 }  // namespace

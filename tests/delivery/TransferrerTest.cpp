@@ -113,7 +113,7 @@ TEST(HttpTransferrer, AnEmptyAddressSendsNothing) {
   test::TLogRecorder log;
   THttpTransferrer http;
   http.SetSettings(settings.get());
-  http.TransferContent("Playing=1\r\n");
+  EXPECT_EQ(http.TransferContent("Playing=1\r\n").State, TDeliveryResult::TState::NothingSent);
   EXPECT_EQ(log.All(), "");
 }
 

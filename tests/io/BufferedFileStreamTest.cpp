@@ -54,6 +54,32 @@ TEST(BufferedFileStream, ReadsWhatTheFileHoldsWhereverTheReadsFall) {
   }
 }
 
+// A read larger than a block takes what the blocks already hold from them, so that a search
+// through the whole file reads its first and last block once: bytes changed on disk after
+// they were read into a block still show their old value.
+TEST(BufferedFileStream, LargeReadsTakeFromTheBlocksWhatTheyHold) {
+  TTempFolder folder;
+  const std::size_t block = TBufferedFileStream::kBlockSize;
+  const std::size_t size = 5 * block + 123;
+  folder.Write("file.bin", std::string(size, 'a'));
+  TBufferedFileStream stream(TFile::Open(folder.File("file.bin"), FileMode::Read, FileShare::ReadWrite));
+  char small[128];
+  ASSERT_EQ(stream.Read(small, 10), 10u);  // the first block
+  ASSERT_EQ(stream.Seek(-128, SeekOrigin::End), static_cast<std::int64_t>(size - 128));
+  ASSERT_EQ(stream.Read(small, 128), 128u);  // the last block, which ends with the file
+  folder.Write("file.bin", std::string(size, 'b'));
+
+  ASSERT_EQ(stream.Seek(100, SeekOrigin::Begin), 100);
+  std::string all(size, '\0');
+  all.resize(stream.Read(all.data(), size));
+  EXPECT_EQ(all, std::string(block - 100, 'a') + std::string(size - 2 * block, 'b') + std::string(block, 'a'));
+  // A large read inside the last block reads nothing from the file at all.
+  ASSERT_EQ(stream.Seek(-200, SeekOrigin::End), static_cast<std::int64_t>(size - 200));
+  std::string tail(2 * block, '\0');
+  tail.resize(stream.Read(tail.data(), tail.size()));
+  EXPECT_EQ(tail, std::string(200, 'a'));
+}
+
 TEST(BufferedFileStream, ReadsNothingWithoutAFileAndWritesNothing) {
   TBufferedFileStream closed{TFile()};
   char byte = 0;

@@ -50,6 +50,47 @@ TEST(HtmlTemplate, TagsAndBlocks) {
   SetAnsiCodePage("");
 }
 
+// Tags formed where a tag went, by values with the text around them, and across song copies
+// give what a scan restarted at the beginning after every tag gives.
+TEST(HtmlTemplate, TagsFormedAcrossRemovedTagsAndValues) {
+  // Song 1 (newest): Title "[s", Comment "v:Title2]"; song 2: Title "Two", Comment "[sv", Album "]".
+  const auto history = [](const std::string& playing) {
+    return "<SVSongs><Playing>" + playing +
+           "</Playing><Song Filename=\"a\"><Title>[s</Title><Comment>v:Title2]</Comment><Album/></Song>"
+           "<Song Filename=\"b\"><Title>Two</Title><Comment>[sv</Comment><Album>]</Album></Song></SVSongs>";
+  };
+  const struct {
+    std::string templateText, playing, expected;
+  } cases[] = {
+      {"[s[sv:Nothing]v:Title2]", "1", "Two"},
+      {"[[sv:X]s[sv:Y]v[sv:Z]:Title2]", "1", "Two"},
+      {"[sv:Comment2]:Title2]", "1", "Two"},
+      {"[sv:Title1][sv:Comment1]", "1", "Two"},
+      {"[sv:Title1][sv:Title1][sv:Comment1][sv:Comment1]", "1", "[sTwov:Title2]"},
+      {"[sv:IsPlaying][s[/sv:IsPlaying]v:Title2]", "1", "Two"},
+      {"[sv:IsPlaying][s[/sv:IsPlaying]v:Title2]", "0", "v:Title2]"},
+      // Inside a song block a formed tag is looked up with the song's number.
+      {"[sv:Song][s[sv:Nothing]v:Title][/sv:Song]", "1", "[sTwo"},
+      {"[sv:Song][sv:Title]v:Title2][/sv:Song]", "1", "Twov:Title2]"},
+      {"[sv:Song][sv:Comment]:Title][/sv:Song]", "1", "v:Title2]:Title]Two"},
+      {"[sv:Song][sv:Comment][sv:Album]:Title2][/sv:Song]", "1", "v:Title2]:Title2][sv]:Title2]"},
+      // Where copies meet, and after them.
+      {"[sv:Song]v:Title2]x[s[/sv:Song]", "1", "v:Title2]xTwox[s"},
+      {"[sv:Song]v:Title2][sv:Title][/sv:Song]v:Title1]", "1", "v:Title2]TwoTwov:Title1]"},
+      {"[sv:Song]<li>[sv:Title</li>[/sv:Song]<p>]end", "1", "<li>end"},
+      {"[sv:Song]v:Song]<[s[/sv:Song]>[sv:Title2][/sv:Song]", "1", "v:Song]<<[s><[s>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Render(c.templateText, "", history(c.playing)), c.expected) << c.templateText;
+}
+
+// Titles without "[sv:" that form each other's tags for ever over adjacent tags.
+TEST(HtmlTemplate, ValuesThatKeepFormingTheirTagsStillEnd) {
+  const std::string history =
+      "<SVSongs><Playing>1</Playing><Song Filename=\"a\"><Title>[s[s</Title></Song>"
+      "<Song Filename=\"b\"><Title>v:Title1]v:Title2]</Title></Song></SVSongs>";
+  EXPECT_FALSE(Render("<h1>[sv:Title1][sv:Title2]</h1>", "", history).empty());
+}
+
 TEST(HtmlTemplate, EmptyHistoryRemovesTheBlockAndLaterTagsStillResolve) {
   EXPECT_EQ(Render("[sv:Song]<li>[sv:Title]</li>[/sv:Song]after [sv:Playing]", "", "<SVSongs><Playing>0</Playing></SVSongs>"),
             "after 0");

@@ -8,6 +8,7 @@ headers, body), to <record>/request-<n>, numbered from 1, before it answers. Mod
   --silent     accept connections and never read or write
 """
 import argparse
+import http
 import os
 import socket
 import threading
@@ -69,8 +70,9 @@ def main():
             return
         body = b"received"
         challenge = b'WWW-Authenticate: Basic realm="peer"\r\n' if args.status == 401 else b""
-        connection.sendall(b"HTTP/1.0 %d Answer\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n"
-                           b"%sConnection: close\r\n\r\n%s" % (args.status, len(body), challenge, body))
+        phrase = http.HTTPStatus(args.status).phrase.encode()
+        connection.sendall(b"HTTP/1.0 %d %s\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n"
+                           b"%sConnection: close\r\n\r\n%s" % (args.status, phrase, len(body), challenge, body))
         connection.close()
 
     while True:

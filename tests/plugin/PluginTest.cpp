@@ -164,13 +164,14 @@ class TOverlapCountingTransferrer : public TTransferrer {
  public:
   TOverlapCountingTransferrer(std::unique_ptr<TTransferrer> inner, std::atomic<int>& running, std::atomic<int>& most)
       : inner_(std::move(inner)), running_(running), most_(most) {}
-  void TransferContent(const std::string& text) override {
+  TDeliveryResult TransferContent(const std::string& text) override {
     const int now = ++running_;
     for (int seen = most_.load(); now > seen && !most_.compare_exchange_weak(seen, now);) {
     }
     inner_->SetSettings(Settings());
-    inner_->TransferContent(text);
+    TDeliveryResult result = inner_->TransferContent(text);
     --running_;
+    return result;
   }
 
  private:

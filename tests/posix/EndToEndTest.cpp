@@ -292,10 +292,11 @@ class TTimedHttpTransferrer : public THttpTransferrer {
  public:
   TTimedHttpTransferrer(TTransferTimeouts timeouts, std::atomic<std::int64_t>& took)
       : THttpTransferrer({}, timeouts), took_(took) {}
-  void TransferContent(const std::string& text) override {
+  TDeliveryResult TransferContent(const std::string& text) override {
     const auto start = std::chrono::steady_clock::now();
-    THttpTransferrer::TransferContent(text);
+    TDeliveryResult result = THttpTransferrer::TransferContent(text);
     took_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return result;
   }
 
  private:

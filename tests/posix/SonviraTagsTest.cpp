@@ -1,16 +1,20 @@
 // sonvira-tags as a user runs it: one JSON object per file, errors per file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
 namespace {
 
-std::string RunTool(const std::string& arguments, int* status) {
-  const std::string command = std::string(SONVIRA_TAGS_TOOL) + " " + arguments + " 2>&1";
+std::string RunTool(const std::string& arguments, int* status, const std::string& prefix = "") {
+  const std::string command = prefix + SONVIRA_TAGS_TOOL + " " + arguments + " 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string output;
   char buffer[4096];
@@ -22,11 +26,9 @@ std::string RunTool(const std::string& arguments, int* status) {
 TEST(SonviraTags, PrintsTheRecordAsJsonAndGoesOnAfterAnError) {
   test::TTempFolder folder;
   // An ID3v1.1 tag in Windows-1252 ("Café", track 7, genre 17 "Rock") after a few MPEG frames.
-  std::string tag = "TAG" + std::string("Caf\xE9", 4) + std::string(26, '\0') + "Artist" + std::string(24, '\0') +
-                    std::string(30, '\0') + "2001" + std::string(28, '\0') + '\0' + '\x07' + '\x11';
-  std::string frames;
-  for (int i = 0; i < 4; ++i) frames += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
-  folder.Write("a \"quoted\" name.mp3", frames + tag);
+  const std::string tag = test::Id3v1Tag(
+      {.Title = "Caf\xE9", .Artist = "Artist", .Year = "2001", .Comment = std::string(29, '\0') + '\x07', .Genre = 0x11});
+  folder.Write("a \"quoted\" name.mp3", test::SilentMpegFrames(4) + tag);
 
   int status = 0;
   const std::string output =
@@ -47,6 +49,23 @@ TEST(SonviraTags, PrintsTheRecordAsJsonAndGoesOnAfterAnError) {
 
   EXPECT_NE(RunTool("--code-page no-such-page x.mp3", &status).find("unknown code page"), std::string::npos);
   EXPECT_NE(status, 0);
+}
+
+TEST(SonviraTags, RefusesAFolderAndAFifoAtOnce) {
+  test::TTempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "folder.mp3");
+  ASSERT_EQ(::mkfifo(folder.File("pipe.mp3").c_str(), 0600), 0);
+  int status = 0;
+  // Should the FIFO's open wait for a writer after all, the tool is stopped instead of the test.
+  const std::string output =
+      RunTool("'" + folder.File("folder.mp3") + "' '" + folder.File("pipe.mp3") + "'", &status, "timeout 10 ");
+  EXPECT_NE(status, 0);
+  EXPECT_NE(output.find("\"Error\":\"Cannot open file \\\"" + folder.File("folder.mp3") + "\\\". Is a directory\"}"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("\"Error\":\"Cannot open file \\\"" + folder.File("pipe.mp3") + "\\\". Not a regular file\"}"),
+            std::string::npos)
+      << output;
 }
 
 }  // namespace

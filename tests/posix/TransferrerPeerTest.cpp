@@ -11,8 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "delivery/Connection.h"
 #include "delivery/FtpTransferrer.h"
 #include "delivery/HttpTransferrer.h"
+#include "lib/xml/Xml.h"
+#include "platform/HostPaths.h"
 #include "posix/PeerProcess.h"
 #include "support/TempFolder.h"
 #include "support/TransferSettings.h"
@@ -97,12 +100,13 @@ class HttpTransferrerPeers : public testing::Test {
     THttpTransferrer http(proxy, kShortTimeouts);
     http.SetSettings(settings.get());
     const auto start = std::chrono::steady_clock::now();
-    http.TransferContent(text);
+    last_ = http.TransferContent(text);
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   }
 
   test::TTempFolder folder_;
   test::TLogRecorder log_;
+  TDeliveryResult last_;  // of the last Post
 };
 
 TEST_F(HttpTransferrerPeers, PostsTheFieldsAsAnHttp10Form) {
@@ -139,25 +143,37 @@ TEST_F(HttpTransferrerPeers, PostsTheFieldsAsAnHttp10Form) {
 TEST_F(HttpTransferrerPeers, AFailedPostIsLoggedAsTimedOutAndEndsInTime) {
   const auto notFound = StartReceiver(folder_.Path() / "404", {"--status", "404"});
   const auto serverError = StartReceiver(folder_.Path() / "500", {"--status", "500"});
+  const auto proxy = StartReceiver(folder_.Path() / "407", {"--status", "407"});
   const auto hanging = StartReceiver(folder_.Path() / "hang", {"--hang"});
   const auto silent = StartReceiver(folder_.Path() / "silent", {"--silent"});
   const std::string refused = std::to_string(test::FreePort());
   const auto at = [](const std::unique_ptr<TPeerProcess>& peer) { return "127.0.0.1:" + std::to_string(peer->Port()); };
   struct Case {
     std::string url, logged;
+    std::string reason;  // the start of the reason the transfer gives back
+    TProxySettings proxy;
   };
   const Case cases[] = {
-      {"http://" + at(notFound) + "/form", "http://" + at(notFound) + "/form"},
-      {"http://" + at(serverError) + "/form", "http://" + at(serverError) + "/form"},
-      {"http://" + at(hanging) + "/form", "http://" + at(hanging) + "/form"},
-      {"http://" + at(silent) + "/form", "http://" + at(silent) + "/form"},
-      {"http://127.0.0.1:" + refused + "/form", "http://127.0.0.1:" + refused + "/form"},
+      {"http://" + at(notFound) + "/form", "http://" + at(notFound) + "/form", "HTTP 404 Not Found", {}},
+      {"http://" + at(serverError) + "/form", "http://" + at(serverError) + "/form", "HTTP 500 Internal Server Error", {}},
+      {"http://" + at(hanging) + "/form", "http://" + at(hanging) + "/form", "Operation too slow", {}},
+      {"http://" + at(silent) + "/form", "http://" + at(silent) + "/form", "Operation too slow", {}},
+      {"http://127.0.0.1:" + refused + "/form", "http://127.0.0.1:" + refused + "/form", "Failed to connect", {}},
       // A password written into the address stays out of the log.
-      {"http://me:pa55word@127.0.0.1:" + refused + "/x@y", "http://me:****@127.0.0.1:" + refused + "/x@y"},
+      {"http://me:pa55word@127.0.0.1:" + refused + "/x@y", "http://me:****@127.0.0.1:" + refused + "/x@y",
+       "Failed to connect", {}},
+      {"http://sonvira.invalid/form", "http://sonvira.invalid/form", "HTTP 407 Proxy Authentication Required",
+       {"127.0.0.1", proxy->Port(), "listener", "pa55word"}},
   };
   for (const Case& c : cases) {
-    const auto took = Post(c.url, "Playing=1\r\n");
+    const auto took = Post(c.url, "Playing=1\r\n", "", c.proxy);
     EXPECT_LT(took, kAtMost) << c.url;
+    EXPECT_TRUE(last_.Failed()) << c.url;
+    EXPECT_EQ(last_.Reason.rfind(c.reason, 0), 0u) << last_.Reason;
+    if (c.reason == "Failed to connect") {
+      EXPECT_TRUE(last_.Reason.ends_with("(connection refused)")) << last_.Reason;
+    }
+    EXPECT_EQ(last_.Reason.find("pa55word"), std::string::npos) << last_.Reason;
   }
   TLines expected;
   for (const Case& c : cases) expected.push_back("INFO " + c.logged + " timed out");
@@ -203,17 +219,21 @@ TEST_F(HttpTransferrerPeers, ThroughAProxyWithBasicAuthentication) {
   EXPECT_EQ(log_.All().find("pass"), std::string::npos);
 }
 
-// The recording server standing in for the proxy shows what the proxy is sent.
+// The recording server standing in for the proxy shows what the proxy is sent. Every transfer
+// through the options' proxy (the cover download and the update check too) sets it up alike.
 TEST_F(HttpTransferrerPeers, ProxyCredentialsGoToTheProxyWithTheFirstRequest) {
   const auto proxy = StartReceiver(folder_.Path() / "proxy");
   const std::string port = std::to_string(proxy->Port());
   struct Case {
     TProxySettings proxy;
-    std::string credentials;
+    TLines credentials;
   };
   const Case cases[] = {
-      {{"127.0.0.1", proxy->Port(), "listener", "pr0xy-pass"}, "Basic bGlzdGVuZXI6cHIweHktcGFzcw=="},
-      {{"127.0.0.1:" + port, 0, "", ""}, "Basic Og=="},
+      {{"127.0.0.1", proxy->Port(), "listener", "pr0xy-pass"}, {"Basic bGlzdGVuZXI6cHIweHktcGFzcw=="}},
+      {{"127.0.0.1", proxy->Port(), "listener", ""}, {"Basic bGlzdGVuZXI6"}},
+      // Without a user name no credentials are sent at all.
+      {{"127.0.0.1:" + port, 0, "", ""}, {}},
+      {{"127.0.0.1:" + port, 0, "", "pr0xy-pass"}, {}},
   };
   for (const Case& c : cases) Post("http://sonvira.invalid/form", "Playing=0", "", c.proxy);
 
@@ -221,7 +241,7 @@ TEST_F(HttpTransferrerPeers, ProxyCredentialsGoToTheProxyWithTheFirstRequest) {
   ASSERT_EQ(requests.size(), std::size(cases));
   for (std::size_t i = 0; i < requests.size(); ++i) {
     EXPECT_EQ(requests[i].line, "POST http://sonvira.invalid/form HTTP/1.0");
-    EXPECT_EQ(requests[i].Header("Proxy-Authorization"), TLines{cases[i].credentials});
+    EXPECT_EQ(requests[i].Header("Proxy-Authorization"), cases[i].credentials);
     EXPECT_TRUE(requests[i].Header("Authorization").empty());
     EXPECT_EQ(requests[i].body, "Playing=0");
   }
@@ -258,7 +278,7 @@ class FtpTransferrerPeers : public testing::Test {
     TFtpTransferrer ftp(kShortTimeouts);
     ftp.SetSettings(document.get());
     const auto start = std::chrono::steady_clock::now();
-    ftp.TransferContent(text);
+    last_ = ftp.TransferContent(text);
     if (took) *took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     // The server may still be writing the QUIT it just received.
     std::this_thread::sleep_for(50ms);
@@ -280,6 +300,7 @@ class FtpTransferrerPeers : public testing::Test {
   std::filesystem::path root_;
   std::unique_ptr<TPeerProcess> server_;
   test::TLogRecorder log_;
+  TDeliveryResult last_;  // of the last Transfer
 };
 
 TEST_F(FtpTransferrerPeers, StoresTheBytesInPassiveOrActiveMode) {
@@ -295,6 +316,7 @@ TEST_F(FtpTransferrerPeers, StoresTheBytesInPassiveOrActiveMode) {
 
     const TLines commands = Transfer(Settings(server_->Port(), c.passive), page);
     EXPECT_EQ(ReadFile(root_ / "upload" / "now.html"), page) << c.passive;
+    EXPECT_EQ(last_.State, TDeliveryResult::TState::Delivered);
     EXPECT_TRUE(Sent(commands, "USER sonvira") && Sent(commands, "CWD upload") && Sent(commands, "TYPE I") &&
                 Sent(commands, "STOR now.html") && Sent(commands, "QUIT"))
         << testing::PrintToString(commands);
@@ -324,20 +346,23 @@ TEST_F(FtpTransferrerPeers, AFailureIsLoggedWithTheClientsMessageAndEndsInTime) 
     TSettings settings;
     std::string message;  // a part of curl's message
     bool putting;         // the store command was reached
+    std::string reason;   // the start of the reason the transfer gives back
   };
   const Case cases[] = {
-      {With(Settings(server_->Port()), "password", "wrong-pw"), "530", false},
-      {With(Settings(server_->Port()), "folder", "nowhere"), "550", false},
-      {With(With(Settings(server_->Port()), "folder", ""), "filename", "upload"), "550", true},  // a folder
-      {With(Settings(server_->Port()), "folder", "hang"), "timeout", false},
-      {Settings(silent->Port()), "timeout", false},
-      {Settings(refused), "connect", false},
+      {With(Settings(server_->Port()), "password", "wrong-pw"), "530", false, "FTP 530 "},
+      {With(Settings(server_->Port()), "folder", "nowhere"), "550", false, "FTP 550 "},
+      {With(With(Settings(server_->Port()), "folder", ""), "filename", "upload"), "550", true, "FTP 550 "},  // a folder
+      {With(Settings(server_->Port()), "folder", "hang"), "timeout", false, "server response timeout"},
+      {Settings(silent->Port()), "timeout", false, "server response timeout"},
+      {Settings(refused), "connect", false, "Failed to connect"},
   };
   for (const Case& c : cases) {
     const std::size_t logged = log_.Lines().size();
     std::chrono::milliseconds took{};
     Transfer(c.settings, "page", &took);
     EXPECT_LT(took, kAtMost) << c.message;
+    EXPECT_TRUE(last_.Failed()) << c.message;
+    EXPECT_EQ(last_.Reason.rfind(c.reason, 0), 0u) << last_.Reason;
 
     const TLines all = log_.Lines();
     const TLines lines(all.begin() + static_cast<std::ptrdiff_t>(logged), all.end());
@@ -352,6 +377,42 @@ TEST_F(FtpTransferrerPeers, AFailureIsLoggedWithTheClientsMessageAndEndsInTime) 
   }
   EXPECT_EQ(log_.All().find("-pw"), std::string::npos) << log_.All();
   EXPECT_FALSE(std::filesystem::exists(root_ / "upload" / "now.html"));
+}
+
+// Through a connection: each transferrer's own failure line, then one that names the connection
+// and says why.
+TEST_F(FtpTransferrerPeers, AFailedDeliveryNamesItsConnectionAndWhy) {
+  const auto refusing = std::make_unique<TPeerProcess>(
+      TLines{test::PeerPython(), test::PeerScript("http_receiver.py"), "--record", folder_.Path().string(), "--status",
+             "500"},
+      (folder_.Path() / "http.stderr").string());
+  std::filesystem::create_directories(folder_.Path() / "Plugins/Sonvira/connections");
+  OverrideHostExecutablePath(test::WindowsName(folder_.Path() / "winamp.exe"));
+  const std::string url = "http://127.0.0.1:" + std::to_string(refusing->Port()) + "/form";
+  const std::string elements[] = {
+      "<connection><name>Web</name><method>HTTP Post</method><url>" + url + "</url></connection>",
+      "<connection><name>Upload</name><method>FTP</method><host>127.0.0.1</host><port>" +
+          std::to_string(server_->Port()) + "</port><username>sonvira</username><password>" + kPassword +
+          "</password><folder>nowhere</folder><filename>now.html</filename><passive>true</passive>"
+          "<file format=\"xml\"/></connection>",
+  };
+  for (const std::string& element : elements) {
+    const TXmlDocument document = ParseXml(element, "c.xml");
+    TConnection connection;
+    connection.LoadConfig(xmlDocGetRootElement(document.get()));
+    connection.Transfer();
+  }
+  OverrideHostExecutablePath("");
+
+  const TLines lines = log_.Lines();
+  const auto after = [&](const std::string& start) {
+    const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(start); });
+    return found == lines.end() || found + 1 == lines.end() ? std::string() : *(found + 1);
+  };
+  EXPECT_EQ(after("INFO " + url + " timed out"), "DEBUG Web: delivery failed: HTTP 500 Internal Server Error");
+  EXPECT_EQ(after("ERROR Error occured while transfering FTP:\r"),
+            "DEBUG Upload: delivery failed: FTP 550 No such file or directory.");
+  EXPECT_EQ(log_.All().find(kPassword), std::string::npos);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 
 namespace sonvira::test {
 
-// A Local Save connection that writes an HTML page from template.html for .mp3 songs;
-// `folder` is a Windows name.
-inline std::string LocalSaveConnection(const std::string& name, const std::string& folder,
-                                       const std::string& fileName, int history) {
+// A Local Save connection that writes an HTML page from a template for .mp3 songs; `folder` is
+// a Windows name.
+inline std::string LocalSaveConnection(const std::string& name, const std::string& folder, const std::string& fileName,
+                                       int history, const std::string& templateName = "template.html") {
   return "<connection><method>Local Save</method><name>" + name + "</name><path>" + folder + "</path><filename>" +
-         fileName + "</filename><file format=\"html\"><template>template.html</template></file><history>" +
+         fileName + "</filename><file format=\"html\"><template>" + templateName + "</template></file><history>" +
          std::to_string(history) + "</history><frequency>1</frequency>"
          "<extensions><extension name=\"mp3\">true</extension></extensions></connection>";
 }

@@ -156,9 +156,10 @@ class TStateCreator : public TInfoCreator {
 class TGatedTransferrer : public TTransferrer {
  public:
   TGatedTransferrer(TGate& gate, TRecords& delivered) : gate_(gate), delivered_(delivered) {}
-  void TransferContent(const std::string& text) override {
+  TDeliveryResult TransferContent(const std::string& text) override {
     gate_.Pass();
     delivered_.Add(TextContent(FirstChildElement(xmlDocGetRootElement(Settings()), "name")) + ": " + text);
+    return {};
   }
 
  private:

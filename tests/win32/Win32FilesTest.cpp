@@ -79,6 +79,28 @@ TEST_F(Win32Files, RefusedOpenReportsTheSystemMessageWithoutLineBreak) {
   EXPECT_NE(LastFileError(), std::string()) << "missing file";
 }
 
+// A named pipe, the console or another device would make a reader wait for input: reading
+// takes disk files only, and refuses the rest at once.
+TEST_F(Win32Files, ReadingRefusesPipesAndDevices) {
+  const std::string pipe = "\\\\.\\pipe\\sonvira-files-" + std::to_string(GetCurrentProcessId());
+  for (const std::string& name : {pipe, std::string("NUL")}) {
+    SCOPED_TRACE(name);
+    for (const bool wide : {false, true}) {
+      // A server waits on its own instance of the pipe for each open.
+      const HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                             PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+      ASSERT_NE(server, INVALID_HANDLE_VALUE);
+      std::string error;
+      EXPECT_FALSE(wide ? TFile::OpenWide(AnsiToUtf16(name), FileMode::Read, FileShare::ReadWrite, &error).IsOpen()
+                        : TFile::Open(name, FileMode::Read, FileShare::ReadWrite, &error).IsOpen());
+      EXPECT_FALSE(error.empty());
+      CloseHandle(server);
+    }
+  }
+  // Writing opens what it always opened.
+  EXPECT_TRUE(TFile::Open("NUL", FileMode::ReadWrite, FileShare::ReadWrite).IsOpen());
+}
+
 TEST_F(Win32Files, WildcardsNeverNameAnExistingFile) {
   EXPECT_TRUE(FileExists(name_));
   EXPECT_FALSE(FileExists(folder_ + "*.txt"));

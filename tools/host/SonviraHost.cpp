@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "delivery/PasswordMask.h"
 #include "lib/xml/Xml.h"
+#include "platform/CodePage.h"
 #include "platform/EventLoop.h"
 #include "platform/HostPaths.h"
 #include "player/WinampMessages.h"
@@ -28,6 +31,7 @@ using namespace sonvira;
 namespace {
 
 // The core's names are Windows-style; the POSIX layer reads Unix paths as Wine shows them.
+// In UTF-8, as the options file holds them; the core takes them in the 8-bit code page.
 std::string WindowsName(const fs::path& path) {
   std::string name = "Z:" + fs::absolute(path).lexically_normal().string();
   for (char& c : name)
@@ -46,24 +50,52 @@ std::string UnixName(std::string name) {
 std::mutex songLock;
 std::string currentSong;
 
-// Delivers through the real transferrer, then says what went where.
+// Delivers through the real transferrer, then says what went where, or why it did not; a
+// password in an address is masked as in the log.
 class TAnnouncingTransferrer : public TTransferrer {
  public:
   explicit TAnnouncingTransferrer(std::unique_ptr<TTransferrer> inner) : inner_(std::move(inner)) {}
-  void TransferContent(const std::string& text) override {
+  TDeliveryResult TransferContent(const std::string& text) override {
     inner_->SetSettings(Settings());
-    inner_->TransferContent(text);
-    const xmlNode* root = xmlDocGetRootElement(Settings());
-    const auto setting = [root](const char* name) { return TextContent(FirstChildElement(root, name)); };
-    std::string target = setting("url");
-    if (target.empty() && !setting("host").empty()) target = "ftp://" + setting("host") + "/" + setting("folder") + "/" + setting("filename");
-    if (target.empty()) target = UnixName(setting("path") + "\\" + setting("filename"));
-    const std::lock_guard guard(songLock);
-    std::printf("published %s for %s\n", target.c_str(), currentSong.c_str());
-    std::fflush(stdout);
+    TDeliveryResult result;
+    try {
+      result = inner_->TransferContent(text);
+    } catch (const std::exception& error) {
+      Announce(TDeliveryResult::FailedFor(error.what()));
+      throw;
+    }
+    Announce(result);
+    return result;
   }
 
  private:
+  std::string Target() const {
+    const xmlNode* root = xmlDocGetRootElement(Settings());
+    const auto setting = [root](const char* name) { return TextContent(FirstChildElement(root, name)); };
+    if (const std::string url = setting("url"); !url.empty()) return MaskAddressPassword(url);
+    if (const std::string host = setting("host"); !host.empty()) {
+      const std::string folder = setting("folder");
+      return "ftp://" + host + "/" + (folder.empty() ? "" : folder + "/") + setting("filename");
+    }
+    return UnixName(setting("path") + "\\" + setting("filename"));
+  }
+  void Announce(const TDeliveryResult& result) const {
+    const std::string target = Target();
+    const std::lock_guard guard(songLock);
+    switch (result.State) {
+      case TDeliveryResult::TState::Delivered:
+        std::printf("published %s for %s\n", target.c_str(), currentSong.c_str());
+        break;
+      case TDeliveryResult::TState::NothingSent:
+        std::printf("not published for %s: the address is empty\n", currentSong.c_str());
+        break;
+      case TDeliveryResult::TState::Failed:
+        std::printf("failed to publish %s for %s: %s\n", target.c_str(), currentSong.c_str(), result.Reason.c_str());
+        break;
+    }
+    std::fflush(stdout);
+  }
+
   std::unique_ptr<TTransferrer> inner_;
 };
 
@@ -182,7 +214,9 @@ class TScriptRunner {
 int Usage() {
   std::fprintf(stderr,
                "usage: sonvira-host                 play the demo in ./demo\n"
-               "       sonvira-host --host DIR --play FILE... [--script \"play;wait 3;next;stop;update All;quit\"]\n");
+               "       sonvira-host --host DIR --play FILE... [--script \"play;wait 3;next;stop;update All;quit\"]\n"
+               "                    [--code-page NAME]  the 8-bit code page of the texts (e.g. windows-1252);\n"
+               "                                        default: the one Windows uses for the locale's language\n");
   return 2;
 }
 
@@ -203,6 +237,11 @@ int main(int argc, char** argv) {
         host = argv[++i];
       } else if (arg == "--script" && i + 1 < argc) {
         script = argv[++i];
+      } else if (arg == "--code-page" && i + 1 < argc) {
+        if (!SetAnsiCodePage(argv[++i])) {
+          std::fprintf(stderr, "sonvira-host: unknown code page \"%s\"\n", argv[i]);
+          return 2;
+        }
       } else if (arg == "--play") {
         while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) files.emplace_back(argv[++i]);
       } else {
@@ -212,18 +251,18 @@ int main(int argc, char** argv) {
     if (host.empty() || files.empty()) return Usage();
   }
 
-  OverrideHostExecutablePath(WindowsName(host / "winamp.exe"));
+  OverrideHostExecutablePath(Utf8ToAnsi(WindowsName(host / "winamp.exe")));
   TSimScript playlist;
   for (const fs::path& file : files)
-    playlist.Playlist.push_back({.FileName = WindowsName(file), .Title = file.stem().string(), .Length = 1, .Bitrate = 128});
+    playlist.Playlist.push_back(
+        {.FileName = Utf8ToAnsi(WindowsName(file)), .Title = Utf8ToAnsi(file.stem().string()), .Length = 1, .Bitrate = 128});
   TSimPlayer player(playlist);
 
   TEventLoop loop;
   TNoScreenView view;
   TPluginSetup setup;
   setup.SongWindow.MakeParts = [](const TWatcherOptions& options) {
-    TConnectionParts parts = TConnectionParts::WithProxy(
-        {options.SVProxyAddress, options.SVProxyPort, options.SVProxyUsername, options.SVProxyPassword});
+    TConnectionParts parts = TConnectionParts::WithProxy(options.Proxy());
     parts.MakeTransferrer = [real = parts.MakeTransferrer](TTransferrerKind kind) -> std::unique_ptr<TTransferrer> {
       return std::make_unique<TAnnouncingTransferrer>(real(kind));
     };
@@ -234,7 +273,7 @@ int main(int argc, char** argv) {
     if (playState == 0) {
       currentSong = "the stopped player";
     } else {
-      currentSong = "\"" + song.Title + "\"" + (song.Artist.empty() ? "" : " by " + song.Artist);
+      currentSong = "\"" + AnsiToUtf8(song.Title) + "\"" + (song.Artist.empty() ? "" : " by " + AnsiToUtf8(song.Artist));
     }
   };
   TPlugin plugin(loop, view, std::move(setup));

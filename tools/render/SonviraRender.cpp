@@ -1,18 +1,16 @@
 // sonvira-render: a history file rendered to standard output as its connection would send it,
 // so that users can preview their templates.
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
-#include "io/FileStream.h"
+#include "io/WholeFile.h"
 #include "lib/xml/Xml.h"
 #include "output/FormFields.h"
 #include "output/HtmlTemplate.h"
 #include "output/XmlOutput.h"
 #include "platform/CodePage.h"
-#include "platform/Files.h"
 
 namespace {
 
@@ -27,16 +25,6 @@ int Usage() {
                "  --form            the form fields an HTTP Post connection sends, one per line\n"
                "  --code-page NAME  the 8-bit code page of HTML and form output; default: the system's\n";
   return 2;
-}
-
-std::string ReadWholeFile(const std::string& name) {
-  std::string error;
-  TFile file = TFile::Open(name, FileMode::Read, FileShare::Read, &error);
-  if (!file.IsOpen()) throw std::runtime_error("Cannot open file \"" + name + "\". " + error);
-  TFileStream stream(std::move(file));
-  std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(stream.Size(), 0)), '\0');
-  bytes.resize(stream.Read(bytes.data(), bytes.size()));
-  return bytes;
 }
 
 }  // namespace
@@ -66,12 +54,15 @@ int main(int argc, char** argv) {
     }
   }
   if (history.empty() || mode.empty() || (stylesheet && mode != "xml")) return Usage();
+  // The core names files in the 8-bit code page, as the plug-in gets them from Windows.
+  history = Utf8ToAnsi(history);
+  templateName = Utf8ToAnsi(templateName);
 
   try {
     TXmlDocument document = ReadXmlFile(history);
     std::string output;
     if (mode == "html") {
-      output = ExpandTemplate(ReadWholeFile(templateName), BuildValues(document.get()), CountSongs(document.get()));
+      output = ExpandTemplate(ReadWholeFile<std::runtime_error>(templateName, FileShare::Read), BuildValues(document.get()), CountSongs(document.get()));
     } else if (mode == "xml") {
       output = BuildXmlOutput(document.get(), stylesheet);
     } else {
@@ -80,7 +71,7 @@ int main(int argc, char** argv) {
     std::fwrite(output.data(), 1, output.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   } catch (const std::exception& error) {
-    std::cerr << "sonvira-render: " << error.what() << "\n";
+    std::cerr << "sonvira-render: " << AnsiToUtf8(error.what()) << "\n";
     return 1;
   }
 }

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     std::string openError;
     if (!sonvira::TFile::Open(song.FileName, sonvira::FileMode::Read, sonvira::FileShare::ReadWrite, &openError)
              .IsOpen()) {
-      PrintSong(song, "", "Cannot open file \"" + file + "\". " + openError);
+      PrintSong(song, "", "Cannot open file \"" + Utf8ToAnsi(file) + "\". " + openError);
       ++failures;
       continue;
     }

@@ -9,16 +9,23 @@
 #include <string_view>
 #include <type_traits>
 
+#include "lib/curl/ProxySettings.h"
+#include "lib/curl/TransferTimeouts.h"
+
 namespace sonvira {
 
 // A failed libcurl call: the handle's error text when it wrote one, else curl's text for the code.
 class TCurlError : public std::runtime_error {
  public:
-  TCurlError(CURLcode code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  TCurlError(CURLcode code, const std::string& message, long osError = 0)
+      : std::runtime_error(message), code_(code), osError_(osError) {}
   CURLcode Code() const { return code_; }
+  // The message, and for a failed connect why it failed, such as "(connection refused)".
+  std::string Reason() const;
 
  private:
   CURLcode code_;
+  long osError_;  // the system's error of a failed connect, else 0
 };
 
 // curl_global_init, once per process, whichever thread asks first. Throws TCurlError when it
@@ -67,6 +74,13 @@ class TCurlEasy {
                   "curl options take long, curl_off_t or a pointer");
     CheckCurl(curl_easy_setopt(handle_.get(), option, value), errors_.get());
   }
+  // The proxy for HTTP: an empty address means none, not even one from the environment. Its
+  // credentials go to the proxy only, with basic authentication, and only when there is a user
+  // name; no server credentials are ever set, so no server can see them.
+  void SetProxy(const TProxySettings& proxy);
+  // The connect and stall limits, and for FTP how long the server may take to answer a command
+  // or, in active mode, to connect back.
+  void SetTimeouts(const TTransferTimeouts& timeouts);
   // Runs the transfer; throws TCurlError with the handle's error text.
   void Perform();
   long ResponseCode() const;

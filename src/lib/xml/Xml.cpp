@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "io/FileStream.h"
+#include "io/WholeFile.h"
 #include "io/ReplaceFile.h"
-#include "platform/Files.h"
 
 namespace sonvira {
 
@@ -52,15 +51,7 @@ TXmlDocument ParseXml(std::string_view bytes, const std::string& name) {
 }
 
 TXmlDocument ReadXmlFile(const std::string& fileName) {
-  std::string error;
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite, &error);
-  if (!file.IsOpen()) throw TXmlError("Cannot open file \"" + fileName + "\". " + error);
-  TFileStream stream(std::move(file));
-  const std::int64_t size = stream.Size();
-  if (size < 0 || size > INT32_MAX) throw TXmlError("Cannot read file \"" + fileName + "\".");
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  bytes.resize(stream.Read(bytes.data(), bytes.size()));
-  return ParseXml(bytes, fileName);
+  return ParseXml(ReadWholeFile<TXmlError>(fileName, FileShare::ReadWrite, INT32_MAX), fileName);
 }
 
 std::string SerializeXml(const xmlDoc* document, bool indent) {

@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "io/FileStream.h"
-#include "platform/Files.h"
+#include "io/WholeFile.h"
 
 namespace sonvira {
 
@@ -77,15 +76,7 @@ TXmlDtd ParseDtd(std::string_view bytes, const std::string& name) {
 }
 
 TXmlDtd ReadDtdFile(const std::string& fileName) {
-  std::string error;
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite, &error);
-  if (!file.IsOpen()) throw TXmlError("Cannot open file \"" + fileName + "\". " + error);
-  TFileStream stream(std::move(file));
-  const std::int64_t size = stream.Size();
-  if (size < 0 || size > INT32_MAX) throw TXmlError("Cannot read file \"" + fileName + "\".");
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  bytes.resize(stream.Read(bytes.data(), bytes.size()));
-  return ParseDtd(bytes, fileName);
+  return ParseDtd(ReadWholeFile<TXmlError>(fileName, FileShare::ReadWrite, INT32_MAX), fileName);
 }
 
 std::string DocumentPublicId(const xmlDoc* document) {

@@ -1,15 +1,16 @@
-// iconv under the 8-bit code page of the user's locale, or the one pinned by name.
+// iconv under the 8-bit code page Windows uses for the user's language, or the one pinned
+// by name.
 #include <errno.h>
 #include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/posix/LocaleCodePage.h"
 
 namespace sonvira {
 
@@ -19,25 +20,20 @@ constexpr const char* kUtf8 = "UTF-8";
 constexpr const char* kUtf16 = "UTF-16LE";
 
 std::mutex settingLock;
-std::string pinned;  // iconv name; empty: the locale's codeset
+std::string pinned;  // iconv name; empty: the one of the user's language
 
-std::string LocaleCodeset() {
-  static const std::string codeset = [] {
-    locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (!user) return std::string("ANSI_X3.4-1968");
-    std::string name = nl_langinfo_l(CODESET, user);
-    freelocale(user);
-    return name;
-  }();
-  return codeset;
+// Chosen once: the environment does not change under a running program.
+const std::string& LocaleCodePage() {
+  static const std::string codePage = WindowsCodePageOfLocale(UserLocaleName());
+  return codePage;
 }
 
 std::string AnsiName() {
   std::lock_guard lock(settingLock);
-  return pinned.empty() ? LocaleCodeset() : pinned;
+  return pinned.empty() ? LocaleCodePage() : pinned;
 }
 
-// "windows-1252", "cp1252" and "1252" all name iconv's "CP1252".
+// "windows-1252", "cp1252" and "1252" all name iconv's "CP1252"; Windows calls UTF-8 65001.
 std::string IconvName(const std::string& name) {
   std::string lower;
   for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -46,8 +42,49 @@ std::string IconvName(const std::string& name) {
   else if (lower.rfind("cp", 0) == 0) digits = lower.substr(2);
   else digits = lower;
   const bool numeric = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+  if (digits == "65001") return kUtf8;
   return numeric ? "CP" + digits : name;
 }
+
+// Opening a converter costs more than converting a tag's texts, so each thread keeps the
+// ones it opened.
+class TConverters {
+ public:
+  TConverters() = default;
+  TConverters(const TConverters&) = delete;
+  TConverters& operator=(const TConverters&) = delete;
+  ~TConverters() { CloseAll(); }
+
+  // A converter in its initial state; (iconv_t)-1 when iconv knows no such pair.
+  iconv_t Get(const std::string& from, const std::string& to) {
+    for (const TOpen& open : open_) {
+      if (open.from == from && open.to == to) {
+        iconv(open.cd, nullptr, nullptr, nullptr, nullptr);
+        return open.cd;
+      }
+    }
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
+    // A few pairs are in use at a time; pinning one code page after another must not pile
+    // them up.
+    if (open_.size() >= 8) CloseAll();
+    open_.push_back({from, to, cd});
+    return cd;
+  }
+
+ private:
+  struct TOpen {
+    std::string from, to;
+    iconv_t cd;
+  };
+  void CloseAll() {
+    for (const TOpen& open : open_) iconv_close(open.cd);
+    open_.clear();
+  }
+  std::vector<TOpen> open_;
+};
+
+thread_local TConverters converters;
 
 // The bytes of one character at the start of the input, so that it becomes one "?".
 std::size_t CharacterLength(const char* in, std::size_t left, std::size_t unit) {
@@ -66,7 +103,7 @@ std::string Convert(const std::string& from, const std::string& to, const char* 
                     std::size_t unit) {
   std::string out;
   if (size == 0) return out;
-  iconv_t cd = iconv_open(to.c_str(), from.c_str());
+  iconv_t cd = converters.Get(from, to);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(data, size);
   const std::string question = to == kUtf16 ? std::string("?\0", 2) : std::string("?");
   char* in = const_cast<char*>(data);
@@ -90,7 +127,6 @@ std::string Convert(const std::string& from, const std::string& to, const char* 
   std::size_t outLeft = sizeof buffer;
   iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
   out.append(buffer, sizeof buffer - outLeft);
-  iconv_close(cd);
   return out;
 }
 

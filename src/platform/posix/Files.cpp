@@ -37,16 +37,42 @@ int OpenFlags(FileMode mode) {
   return O_RDONLY;
 }
 
-TFile OpenNative(const std::string& native, FileMode mode, std::string* error, int& fd) {
-  fd = ::open(native.c_str(), OpenFlags(mode) | O_CLOEXEC, 0644);
+// Reading takes regular files only: a FIFO or a device named as a song or a picture would
+// block the open or the first read, maybe for ever. So the open does not wait, and anything
+// but a regular file is refused as if it could not be opened.
+bool IsRegularForReading(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    RememberError();
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    lastError = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+    return false;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    RememberError();
+    return false;
+  }
+  return true;
+}
+
+void OpenNative(const std::string& native, FileMode mode, std::string* error, int& fd) {
+  const int wait = mode == FileMode::Read ? O_NONBLOCK : 0;
+  fd = ::open(native.c_str(), OpenFlags(mode) | wait | O_CLOEXEC, 0644);
   if (fd < 0) {
     RememberError();
-    if (error) *error = lastError;
+  } else if (mode == FileMode::Read && !IsRegularForReading(fd)) {
+    ::close(fd);
+    fd = -1;
   }
-  return TFile();
+  if (fd < 0 && error) *error = lastError;
 }
 
 }  // namespace
+
+bool FileSharingEnforced() { return false; }
 
 TFile::~TFile() { Close(); }
 

@@ -34,6 +34,16 @@ DWORD Sharing(FileShare share) {
   return 0;
 }
 
+// Reading takes disk files only: a named pipe, the console or another device named as a song
+// or a picture would block the first read, maybe for ever. Anything else is refused as if it
+// could not be opened.
+HANDLE CheckedForReading(HANDLE handle, FileMode mode) {
+  if (handle == INVALID_HANDLE_VALUE || mode != FileMode::Read || GetFileType(handle) == FILE_TYPE_DISK) return handle;
+  CloseHandle(handle);
+  SetLastError(ERROR_BAD_FILE_TYPE);
+  return INVALID_HANDLE_VALUE;
+}
+
 bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 // The directory entry of one file (not a folder) by its exact name.
@@ -60,6 +70,8 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
+bool FileSharingEnforced() { return true; }
+
 TFile::~TFile() { Close(); }
 
 TFile::TFile(TFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
@@ -73,8 +85,9 @@ TFile& TFile::operator=(TFile&& other) noexcept {
 }
 
 TFile TFile::Open(const std::string& name, FileMode mode, FileShare share, std::string* error) {
-  const HANDLE handle = CreateFileA(name.c_str(), Access(mode), Sharing(share), nullptr, Disposition(mode),
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CheckedForReading(CreateFileA(name.c_str(), Access(mode), Sharing(share), nullptr,
+                                                      Disposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr),
+                                          mode);
   if (handle == INVALID_HANDLE_VALUE) {
     RecordError();
     if (error) *error = LastFileError();
@@ -84,8 +97,10 @@ TFile TFile::Open(const std::string& name, FileMode mode, FileShare share, std::
 }
 
 TFile TFile::OpenWide(const std::u16string& name, FileMode mode, FileShare share, std::string* error) {
-  const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), Access(mode), Sharing(share),
-                                    nullptr, Disposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CheckedForReading(CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), Access(mode),
+                                                      Sharing(share), nullptr, Disposition(mode),
+                                                      FILE_ATTRIBUTE_NORMAL, nullptr),
+                                          mode);
   if (handle == INVALID_HANDLE_VALUE) {
     RecordError();
     if (error) *error = LastFileError();

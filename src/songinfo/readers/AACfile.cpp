@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "io/FileStream.h"
 #include "songinfo/readers/RoundHalfEven.h"
+#include "songinfo/readers/StreamReader.h"
 
 namespace sonvira {
 
@@ -73,33 +73,10 @@ class TAACfile::TBitReader {
   bool failed_ = false;
 };
 
-void TAACfile::Reset() {
-  FileSize = 0;
-  HeaderType = HeaderUnknown;
-  MPEGVersion = MPEGUnknown;
-  Profile = 0;
-  Channels = 0;
-  SampleRate = 0;
-  BitRate = 0;
-  BitRateType = BitRateUnknown;
-  Frames = 0;
-  ID3v1.Reset();
-  ID3v2.Reset();
-  APETag.Reset();
-}
-
-bool TAACfile::Read(const std::string& fileName) {
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
-  if (!file.IsOpen()) {
-    Reset();
-    return false;
-  }
-  TFileStream stream(std::move(file));
-  return Read(stream);
-}
+static_assert(StreamReader<TAACfile>);
 
 bool TAACfile::Read(TStream& stream) {
-  Reset();
+  *this = TAACfile();
   if (!ID3v2.Read(stream) || !ID3v1.Read(stream) || !APETag.Read(stream)) return false;
 
   FileSize = stream.Size();

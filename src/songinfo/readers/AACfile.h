@@ -17,15 +17,10 @@ class TAACfile {
   enum MPEGVersions : std::uint8_t { MPEGUnknown = 0, MPEG2 = 1, MPEG4 = 2 };
   enum BitRateTypes : std::uint8_t { BitRateUnknown = 0, BitRateConstant = 1, BitRateVariable = 2 };
 
-  TAACfile() = default;
-  TAACfile(const TAACfile&) = delete;
-  TAACfile& operator=(const TAACfile&) = delete;
-
-  void Reset();
   // False when a tag read fails or the file cannot be read; true otherwise, also when no
   // AAC header was recognised.
-  bool Read(const std::string& fileName);
   bool Read(TStream& stream);
+  // A recognised header with channels, a sample rate and a bit rate.
   bool IsValid() const;
 
   std::int64_t FileSize = 0;
@@ -46,7 +41,6 @@ class TAACfile {
   class TBitReader;
   void ReadADIF(TBitReader& bits, std::int64_t start);
   void ReadADTS(TBitReader& bits, std::int64_t start);
-
 };
 
 }  // namespace sonvira

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "io/FileStream.h"
-#include "songinfo/readers/StreamWindow.h"
+#include "io/StreamWindow.h"
+#include "songinfo/readers/ByteOrder.h"
+#include "songinfo/readers/StreamReader.h"
 #include "songinfo/readers/TagText.h"
 
 namespace sonvira {
@@ -17,10 +18,6 @@ constexpr std::size_t kValueLimit = 250;
 constexpr std::int64_t kSmallestItem = 9;  // value size, flags, the key's zero byte
 constexpr std::size_t kMaxTagRead = 1 << 20;
 
-std::uint32_t LittleEndian(const std::uint8_t* bytes) {
-  return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool SameKey(const std::string& a, const std::string& b) {
@@ -30,7 +27,7 @@ bool SameKey(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void TAPETag::Reset() { *this = TAPETag(); }
+static_assert(StreamReader<TAPETag>);
 
 std::string TAPETag::ValueOf(const std::string& key) const {
   for (const TItem& item : Items) {
@@ -39,16 +36,8 @@ std::string TAPETag::ValueOf(const std::string& key) const {
   return {};
 }
 
-bool TAPETag::Read(const std::string& fileName) {
-  Reset();
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
-  if (!file.IsOpen()) return false;
-  TFileStream stream(std::move(file));
-  return Read(stream);
-}
-
 bool TAPETag::Read(TStream& stream) {
-  Reset();
+  *this = TAPETag();
   const std::int64_t size = stream.Size();
   if (size < 0) return false;
 
@@ -65,10 +54,10 @@ bool TAPETag::Read(TStream& stream) {
   const auto* footer = reinterpret_cast<const std::uint8_t*>(tail.data() + (footerStart - tailStart));
   if (std::memcmp(footer, "APETAGEX", 8) != 0) return true;
 
-  Found = true;
-  Version = static_cast<std::int32_t>(LittleEndian(footer + 8));
-  TagSize = static_cast<std::int32_t>(LittleEndian(footer + 12));
-  const std::uint32_t count = LittleEndian(footer + 16);
+  found_ = true;
+  Version = static_cast<std::int32_t>(LittleEndian32(footer + 8));
+  TagSize = static_cast<std::int32_t>(LittleEndian32(footer + 12));
+  const std::uint32_t count = LittleEndian32(footer + 16);
 
   // Items start behind the header, if there is one. An item count larger than the bytes
   // left could hold is not believed.
@@ -80,28 +69,19 @@ bool TAPETag::Read(TStream& stream) {
       std::clamp<std::int64_t>(footerStart + kFooterSize - itemsStart, 0, static_cast<std::int64_t>(kMaxTagRead)));
   TStreamWindow window(stream, size, 4096);
   std::int64_t position = itemsStart;
+  std::string key;
+  std::string value;
   for (TItem& item : Items) {
-    if (!window.Fill(position, 8, ahead)) break;
-    const std::uint32_t valueSize = LittleEndian(window.At(position));
+    std::uint8_t sizeAndFlags[8];
+    if (!window.Copy(position, sizeAndFlags, sizeof sizeAndFlags, ahead)) break;
+    const std::uint32_t valueSize = LittleEndian32(sizeAndFlags);
     position += 8;
-
-    std::string key;
-    bool ended = false;
-    while (!ended && window.Fill(position, 1, ahead)) {
-      const auto* bytes = reinterpret_cast<const char*>(window.At(position));
-      const std::size_t available = window.Available(position);
-      const auto* zero = static_cast<const char*>(std::memchr(bytes, 0, available));
-      const std::size_t taken = zero ? static_cast<std::size_t>(zero - bytes) + 1 : available;
-      key.append(bytes, zero ? taken - 1 : taken);
-      position += static_cast<std::int64_t>(taken);
-      ended = zero != nullptr;
-    }
-    if (!ended) break;
-
+    if (!window.CopyToZero(position, key, ahead)) break;
+    position += static_cast<std::int64_t>(key.size()) + 1;
     const std::size_t valueCount = std::min<std::size_t>(valueSize, kValueLimit);
-    if (!window.Fill(position, valueCount, ahead)) break;
+    if (!window.Copy(position, valueCount, value, ahead)) break;
     item.Key = TrimTagText(key);
-    item.Value = TrimTagText(std::string_view(reinterpret_cast<const char*>(window.At(position)), valueCount));
+    item.Value = TrimTagText(value);
     position += valueSize;
   }
   return true;

@@ -16,21 +16,20 @@ class TAPETag {
     std::string Value;  // at most 250 bytes, as stored (UTF-8 keeps its bytes)
   };
 
-  TAPETag() = default;
-
-  void Reset();
-  // True when the 32 bytes where a footer would be could be read, whether or not it is one.
+  // False when the 32 bytes where a footer would be cannot be read.
   bool Read(TStream& stream);
-  // False when the file cannot be opened.
-  bool Read(const std::string& fileName);
+  // The footer "APETAGEX" was found.
+  bool IsValid() const { return found_; }
 
   // The value of the first item whose key equals `key` ignoring letter case; empty when none.
   std::string ValueOf(const std::string& key) const;
 
-  bool Found = false;        // the footer "APETAGEX" was found
   std::int32_t Version = 0;  // the footer's version (1000, 2000)
   std::int32_t TagSize = 0;  // items and footer, header excluded
   std::vector<TItem> Items;  // in file order
+
+ private:
+  bool found_ = false;
 };
 
 }  // namespace sonvira

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "io/FileStream.h"
 #include "songinfo/readers/Id3Genres.h"
+#include "songinfo/readers/StreamReader.h"
 #include "songinfo/readers/TagText.h"
 
 namespace sonvira {
@@ -44,7 +44,7 @@ std::string LyricsLineBreaks(const std::string& text) {
 
 }  // namespace
 
-void TID3v1::Reset() { *this = TID3v1(); }
+static_assert(StreamReader<TID3v1>);
 
 std::string TID3v1::GenreName() const {
   const char* name = Id3GenreName(GenreId);
@@ -52,19 +52,11 @@ std::string TID3v1::GenreName() const {
 }
 
 std::int64_t TID3v1::EndTagsSize() const {
-  return (Lyrics3Size == 0 ? 0 : std::int64_t{Lyrics3Size} + kFooterSize) + (Found ? kTagSize : 0);
-}
-
-bool TID3v1::Read(const std::string& fileName) {
-  Reset();
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
-  if (!file.IsOpen()) return false;
-  TFileStream stream(std::move(file));
-  return Read(stream);
+  return (Lyrics3Size == 0 ? 0 : std::int64_t{Lyrics3Size} + kFooterSize) + (found_ ? kTagSize : 0);
 }
 
 bool TID3v1::Read(TStream& stream) {
-  Reset();
+  *this = TID3v1();
   const std::int64_t size = stream.Size();
   if (size < kTagSize) return false;
 
@@ -76,7 +68,7 @@ bool TID3v1::Read(TStream& stream) {
   const char* tag = tail.data() + (tail.size() - kTagSize);
 
   if (std::memcmp(tag, "TAG", 3) == 0) {
-    Found = true;
+    found_ = true;
     const auto marker = static_cast<unsigned char>(tag[125]);
     const auto track = static_cast<unsigned char>(tag[126]);
     Version = ((marker == 0 && track != 0) || (marker == 32 && track != 32)) ? 2 : 1;
@@ -89,7 +81,7 @@ bool TID3v1::Read(TStream& stream) {
     GenreId = static_cast<unsigned char>(tag[127]);
   }
 
-  const std::int64_t footerStart = size - kFooterSize - (Found ? kTagSize : 0);
+  const std::int64_t footerStart = size - kFooterSize - (found_ ? kTagSize : 0);
   if (footerStart < 0) return false;
   const char* footer = tail.data() + (footerStart - tailStart);
   std::int64_t declared = 0;

@@ -10,20 +10,17 @@ namespace sonvira {
 
 class TID3v1 {
  public:
-  TID3v1() = default;
-
-  void Reset();
-  // True when every read succeeded, whether or not a tag was there.
+  // False when the stream is shorter than a tag or a read fails, also one a Lyrics3 field
+  // would make past the end.
   bool Read(TStream& stream);
-  // False when the file cannot be opened.
-  bool Read(const std::string& fileName);
+  // The last 128 bytes begin with "TAG".
+  bool IsValid() const { return found_; }
 
   // The genre table's name for GenreId; empty above 147 (and so for 255, "no genre").
   std::string GenreName() const;
   // Bytes the ID3v1 tag and the Lyrics3 block take at the end of the file.
   std::int64_t EndTagsSize() const;
 
-  bool Found = false;          // the last 128 bytes begin with "TAG"
   std::uint8_t Version = 1;    // 1: ID3v1.0, 2: ID3v1.1 (with a track byte)
   std::string Title;           // replaced by Lyrics3 "ETT"
   std::string Artist;          // replaced by Lyrics3 "EAR"
@@ -37,6 +34,9 @@ class TID3v1 {
   std::string Author;          // Lyrics3 "AUT"
   std::string Lyrics;          // Lyrics3 "LYR", line breaks made CR LF
   std::string ImageLinks;      // Lyrics3 "IMG", unchanged
+
+ private:
+  bool found_ = false;
 };
 
 }  // namespace sonvira

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "io/FileStream.h"
-#include "songinfo/readers/StreamWindow.h"
+#include "io/StreamWindow.h"
+#include "songinfo/readers/ByteOrder.h"
+#include "songinfo/readers/StreamReader.h"
 #include "songinfo/readers/TagText.h"
 
 namespace sonvira {
@@ -37,18 +38,6 @@ constexpr std::array<const char*, 21> kPictureTypes = {
     "Band/Orchestra", "Composer", "Lyricist/text writer", "Recording Location", "During recording",
     "During performance", "Movie/video screen capture", "A bright coloured fish", "Illustration",
     "Band/artist logotype", "Publisher/Studio logotype"};
-
-std::uint32_t SyncSafe(const std::uint8_t* bytes) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value = (value << 7) | (bytes[i] & 0x7Fu);
-  return value;
-}
-
-std::uint32_t BigEndian(const std::uint8_t* bytes, int count) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
-  return value;
-}
 
 // Where the text after a description begins: behind its terminator, one zero byte for the
 // 8-bit encodings, two zero bytes at an even offset for the UTF-16 ones. npos when the
@@ -110,25 +99,17 @@ std::uint16_t TrackNumberOf(const std::string& text) {
 
 }  // namespace
 
-void TID3v2::Reset() { *this = TID3v2(); }
-
-bool TID3v2::Read(const std::string& fileName) {
-  Reset();
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
-  if (!file.IsOpen()) return false;
-  TFileStream stream(std::move(file));
-  return Read(stream);
-}
+static_assert(StreamReader<TID3v2>);
 
 bool TID3v2::Read(TStream& stream) {
-  Reset();
+  *this = TID3v2();
   std::uint8_t header[kHeaderSize];
   if (stream.Seek(0, SeekOrigin::Begin) != 0 || !stream.ReadExact(header, sizeof header)) return false;
   const std::int64_t fileSize = stream.Size();
   if (fileSize < static_cast<std::int64_t>(kHeaderSize)) return false;
   if (std::memcmp(header, "ID3", 3) != 0) return true;
 
-  Found = true;
+  found_ = true;
   Version = header[3];
   std::int64_t size = static_cast<std::int64_t>(SyncSafe(header + 6)) + kHeaderSize;
   if (header[5] & 0x10) size += kHeaderSize;
@@ -144,12 +125,13 @@ bool TID3v2::Read(TStream& stream) {
   std::array<std::string, kSlotCount> slots;
 
   TStreamWindow window(stream, fileSize, 4096);
+  std::string content;
   std::int64_t position = kHeaderSize;
   while (position < TagSize && position < fileSize) {
     const std::size_t ahead =
         static_cast<std::size_t>(std::min<std::int64_t>(TagSize - position, kMaxTagRead));
-    if (!window.Fill(position, frameHeaderSize, ahead)) break;
-    const std::uint8_t* frame = window.At(position);
+    std::uint8_t frame[kHeaderSize];
+    if (!window.Copy(position, frame, frameHeaderSize, ahead)) break;
     if (frame[0] < 'A' || frame[0] > 'Z') break;  // padding or garbage
     std::uint32_t frameSize = 0;
     if (v2) frameSize = BigEndian(frame + 3, 3);
@@ -157,23 +139,21 @@ bool TID3v2::Read(TStream& stream) {
     else frameSize = SyncSafe(frame + 4);
     const std::string_view id(reinterpret_cast<const char*>(frame), idSize);
     const bool compressed = !v2 && (frame[9] & 0x80) != 0;
+    const bool picture = !v2 && id == "APIC";
+    const auto slot = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
 
     const std::int64_t contentStart = position + static_cast<std::int64_t>(frameHeaderSize);
     const std::size_t count = std::min<std::size_t>(frameSize, limit);
-    if (!window.Fill(contentStart, count, ahead)) break;  // runs past the end of the file
-    const std::string_view content(reinterpret_cast<const char*>(window.At(contentStart)), count);
-
-    if (!v2 && id == "APIC") {
-      TPicture picture;
-      if (ParsePicture(content, picture)) Pictures.push_back(std::move(picture));
-    }
-    if (!content.empty() && (content[0] == 0 || content[0] == 1) && !compressed) {
-      for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        if (id == ids[slot]) {
-          slots[slot].assign(content);
-          break;
-        }
+    if (static_cast<std::int64_t>(count) > fileSize - contentStart) break;  // runs past the end of the file
+    // Only the frames kept are copied out.
+    if (picture || slot < kSlotCount) {
+      if (!window.Copy(contentStart, count, content, ahead)) break;
+      if (picture) {
+        TPicture parsed;
+        if (ParsePicture(content, parsed)) Pictures.push_back(std::move(parsed));
       }
+      if (slot < kSlotCount && !content.empty() && (content[0] == 0 || content[0] == 1) && !compressed)
+        slots[slot] = content;
     }
     position = contentStart + frameSize;
   }

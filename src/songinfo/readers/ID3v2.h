@@ -19,15 +19,11 @@ class TID3v2 {
     std::string Description;
   };
 
-  TID3v2() = default;
-
-  void Reset();
-  // True when the first ten bytes could be read, whether or not a tag is there.
+  // False when the first ten bytes cannot be read.
   bool Read(TStream& stream);
-  // False when the file cannot be opened.
-  bool Read(const std::string& fileName);
+  // The stream begins with "ID3".
+  bool IsValid() const { return found_; }
 
-  bool Found = false;           // the file begins with "ID3"
   std::uint8_t Version = 0;     // major version byte; 0 without a tag
   std::int32_t TagSize = 0;     // header (and footer) included; 0 without a tag or when it exceeds the file
   std::string Title;
@@ -45,6 +41,9 @@ class TID3v2 {
   std::string Link;
   std::string AudioSizeText;  // the size frame ("TSIZ"/"TSI")
   std::vector<TPicture> Pictures;
+
+ private:
+  bool found_ = false;
 };
 
 }  // namespace sonvira

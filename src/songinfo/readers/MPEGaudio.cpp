@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "io/BufferedFileStream.h"
 #include "songinfo/readers/RoundHalfEven.h"
+#include "songinfo/readers/StreamReader.h"
 
 namespace sonvira {
 
@@ -148,30 +148,12 @@ bool TMPEGaudio::FindFrame(const std::uint8_t* data, std::size_t count, TFrame& 
   return false;
 }
 
-void TMPEGaudio::Reset() {
-  FileSize = 0;
-  Frame = TFrame();
-  VBR = TVBRInfo();
-  AudioStart = 0;
-  AudioEnd = 0;
-  ID3v1.Reset();
-  ID3v2.Reset();
-  APETag.Reset();
-}
-
-bool TMPEGaudio::Read(const std::u16string& fileName) {
-  Reset();
-  TFile file = TFile::OpenWide(fileName, FileMode::Read, FileShare::Read);
-  if (!file.IsOpen()) return false;
-  TBufferedFileStream stream(std::move(file));
-  return Read(stream);
-}
+static_assert(StreamReader<TMPEGaudio>);
 
 bool TMPEGaudio::Read(TStream& stream) {
-  Reset();
-  bool ok = true;
-  if (ID3v2.Read(stream) && ID3v1.Read(stream)) ok = Analyse(stream);
-  if (!Frame.Found) Reset();
+  *this = TMPEGaudio();
+  const bool ok = ID3v2.Read(stream) && ID3v1.Read(stream) && Analyse(stream);
+  if (!Frame.Found) *this = TMPEGaudio();
   return ok;
 }
 

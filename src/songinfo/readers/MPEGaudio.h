@@ -47,16 +47,11 @@ class TMPEGaudio {
   // Candidate frame starts are 0 to this, inclusive, in every chunk.
   static constexpr std::size_t kLastCandidate = 1729;
 
-  TMPEGaudio() = default;
-  TMPEGaudio(const TMPEGaudio&) = delete;
-  TMPEGaudio& operator=(const TMPEGaudio&) = delete;
-
-  void Reset();
-  // True when the file could be opened and read without an I/O error, also when no frame
-  // was found (the reader is then reset, its tag readers too).
-  bool Read(const std::u16string& fileName);
+  // False when the tags or the frames cannot be read; true also when no frame was found
+  // (nothing is kept then, from the tags neither).
   bool Read(TStream& stream);
 
+  // A frame with a plausible bit rate and at least a tenth of a second.
   bool IsValid() const;
   std::int32_t BitRate() const;  // kbit/s
   double Duration() const;       // seconds

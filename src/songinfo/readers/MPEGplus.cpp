@@ -2,28 +2,11 @@
 
 #include <algorithm>
 
-#include "io/FileStream.h"
+#include "songinfo/readers/StreamReader.h"
 
 namespace sonvira {
 
-void TMPEGplus::Reset() {
-  Valid = false;
-  FileSize = 0;
-  StreamVersion = 0;
-  ID3v1.Reset();
-  ID3v2.Reset();
-  APETag.Reset();
-}
-
-bool TMPEGplus::Read(const std::string& fileName) {
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
-  if (!file.IsOpen()) {
-    Reset();
-    return false;
-  }
-  TFileStream stream(std::move(file));
-  return Read(stream);
-}
+static_assert(StreamReader<TMPEGplus>);
 
 std::uint8_t TMPEGplus::StreamVersionOf(const std::uint8_t (&header)[kHeaderSize]) {
   if (header[0] == 'M' && header[1] == 'P' && header[2] == '+') {
@@ -40,7 +23,7 @@ std::uint8_t TMPEGplus::StreamVersionOf(const std::uint8_t (&header)[kHeaderSize
 }
 
 bool TMPEGplus::Read(TStream& stream) {
-  Reset();
+  *this = TMPEGplus();
   const std::int64_t offset = ID3v2.Read(stream) ? std::max<std::int64_t>(0, ID3v2.TagSize) : 0;
 
   std::uint8_t header[kHeaderSize] = {};
@@ -49,7 +32,7 @@ bool TMPEGplus::Read(TStream& stream) {
 
   const std::uint8_t version = StreamVersionOf(header);
   if (FileSize <= 0 || version == 0) return true;
-  Valid = true;
+  valid_ = true;
   StreamVersion = version;
   ID3v1.Read(stream);
   APETag.Read(stream);

@@ -13,17 +13,12 @@ namespace sonvira {
 
 class TMPEGplus {
  public:
-  TMPEGplus() = default;
-  TMPEGplus(const TMPEGplus&) = delete;
-  TMPEGplus& operator=(const TMPEGplus&) = delete;
-
-  void Reset();
-  // True when the 32 header bytes could be read, whether or not a stream version was
-  // recognised; the ID3v1 and APE readers are filled only for a recognised file.
-  bool Read(const std::string& fileName);
+  // False when the 32 header bytes cannot be read; the ID3v1 and APE readers are filled
+  // only for a recognised file.
   bool Read(TStream& stream);
+  // A stream version was recognised.
+  bool IsValid() const { return valid_; }
 
-  bool Valid = false;  // a stream version was recognised
   std::int64_t FileSize = 0;
   std::uint8_t StreamVersion = 0;  // 4, 5, 6, 7 or 71 (for 7.1); 0 when not recognised
 
@@ -34,6 +29,8 @@ class TMPEGplus {
   static constexpr std::size_t kHeaderSize = 32;
   static std::uint8_t StreamVersionOf(const std::uint8_t (&header)[kHeaderSize]);
 
+ private:
+  bool valid_ = false;
 };
 
 }  // namespace sonvira

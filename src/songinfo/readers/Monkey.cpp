@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "io/FileStream.h"
+#include "songinfo/readers/ByteOrder.h"
+#include "songinfo/readers/StreamReader.h"
 
 namespace sonvira {
 
@@ -15,26 +16,12 @@ constexpr std::size_t kDescriptorRest = 46;   // version 3980 on: the descriptor
 constexpr std::int64_t kDescriptorSize = 52;  // the descriptor as version 3980 writes it
 constexpr std::size_t kNewHeaderSize = 24;    // the most read of the header behind it
 
-std::uint16_t Word(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
-std::uint32_t DWord(const std::uint8_t* bytes) {
-  return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
 }  // namespace
 
-void TMonkey::Reset() { *this = TMonkey(); }
-
-bool TMonkey::Read(const std::string& fileName) {
-  Reset();
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
-  if (!file.IsOpen()) return false;
-  TFileStream stream(std::move(file));
-  return Read(stream);
-}
+static_assert(StreamReader<TMonkey>);
 
 bool TMonkey::Read(TStream& stream) {
-  Reset();
+  *this = TMonkey();
   // Only the readers' fields matter here; their verdicts do not.
   ID3v2.Read(stream);
   ID3v1.Read(stream);
@@ -42,34 +29,35 @@ bool TMonkey::Read(TStream& stream) {
 
   FileSize = stream.Size();
   if (FileSize < 0) return false;
-  const std::int64_t start = ID3v2.Found ? ID3v2.TagSize : 0;
+  const std::int64_t start = ID3v2.IsValid() ? ID3v2.TagSize : 0;
   // The start, the descriptor and the header behind it as version 3980 writes them, at once.
   std::uint8_t head[kStartSize + kDescriptorRest + kNewHeaderSize] = {};
   if (stream.Seek(start, SeekOrigin::Begin) != start) return false;
   const std::size_t got = stream.Read(head, sizeof head);
-  if (got < kStartSize || std::memcmp(head, "MAC ", 4) != 0) return false;
-  Version = Word(head + 4);
+  if (got < kStartSize) return false;
+  if (std::memcmp(head, "MAC ", 4) != 0) return true;  // another format
+  Version = LittleEndian16(head + 4);
 
   if (Version < 3980) {
     if (got < kStartSize + kOldHeaderSize) return false;
     const std::uint8_t* header = head + kStartSize;
-    CompressionLevel = Word(header);
-    FormatFlags = Word(header + 2);
-    Channels = Word(header + 4);
-    SampleRate = DWord(header + 6);
-    WavHeaderBytes = DWord(header + 10);
-    WavTerminatingBytes = DWord(header + 14);
-    TotalFrames = DWord(header + 18);
-    FinalFrameBlocks = DWord(header + 22);
-    PeakLevel = DWord(header + 26);
+    CompressionLevel = LittleEndian16(header);
+    FormatFlags = LittleEndian16(header + 2);
+    Channels = LittleEndian16(header + 4);
+    SampleRate = LittleEndian32(header + 6);
+    WavHeaderBytes = LittleEndian32(header + 10);
+    WavTerminatingBytes = LittleEndian32(header + 14);
+    TotalFrames = LittleEndian32(header + 18);
+    FinalFrameBlocks = LittleEndian32(header + 22);
+    PeakLevel = LittleEndian32(header + 26);
     BitsPerSample = (FormatFlags & 0x08) ? 24 : (FormatFlags & 0x01) ? 8 : 16;
     if (Version >= 3950) BlocksPerFrame = 294912;
     else if (Version >= 3900 || (Version >= 3800 && CompressionLevel == 4000)) BlocksPerFrame = 73728;
     else BlocksPerFrame = 9216;
   } else {
     if (got < kStartSize + kDescriptorRest) return false;
-    const std::int64_t descriptorSize = DWord(head + 8);
-    const std::size_t headerCount = std::min<std::uint32_t>(DWord(head + 12), kNewHeaderSize);
+    const std::int64_t descriptorSize = LittleEndian32(head + 8);
+    const std::size_t headerCount = std::min<std::uint32_t>(LittleEndian32(head + 12), kNewHeaderSize);
     // The header follows the descriptor, whatever size it declares.
     const std::int64_t headerStart = start + descriptorSize;
     std::uint8_t header[kNewHeaderSize] = {};
@@ -80,21 +68,21 @@ bool TMonkey::Read(TStream& stream) {
                !stream.ReadExact(header, headerCount)) {
       return false;
     }
-    CompressionLevel = Word(header);
-    FormatFlags = Word(header + 2);
-    BlocksPerFrame = DWord(header + 4);
-    FinalFrameBlocks = DWord(header + 8);
-    TotalFrames = DWord(header + 12);
-    BitsPerSample = Word(header + 16);
-    Channels = Word(header + 18);
-    SampleRate = DWord(header + 20);
+    CompressionLevel = LittleEndian16(header);
+    FormatFlags = LittleEndian16(header + 2);
+    BlocksPerFrame = LittleEndian32(header + 4);
+    FinalFrameBlocks = LittleEndian32(header + 8);
+    TotalFrames = LittleEndian32(header + 12);
+    BitsPerSample = LittleEndian16(header + 16);
+    Channels = LittleEndian16(header + 18);
+    SampleRate = LittleEndian32(header + 20);
   }
 
   TotalSamples = TotalFrames > 0
                      ? (std::uint64_t{TotalFrames} - 1) * BlocksPerFrame + FinalFrameBlocks
                      : 0;
   valid_ = BitsPerSample > 0 && SampleRate > 0 && TotalSamples > 0 && Channels > 0;
-  return valid_;
+  return true;
 }
 
 }  // namespace sonvira

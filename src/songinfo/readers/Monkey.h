@@ -12,13 +12,9 @@ namespace sonvira {
 
 class TMonkey {
  public:
-  TMonkey() = default;
-
-  // Also resets the three tag readers.
-  void Reset();
-  // Reads the three tags and the header; the result is the validity verdict.
+  // Reads the three tags and the header; false when the stream ends before the header.
   bool Read(TStream& stream);
-  bool Read(const std::string& fileName);
+  // A header with a sample rate, sample size, channels and samples.
   bool IsValid() const { return valid_; }
 
   std::int64_t FileSize = 0;

@@ -7,11 +7,12 @@
 #include <string_view>
 #include <utility>
 
-#include "io/FileStream.h"
+#include "io/StreamWindow.h"
 #include "platform/CodePage.h"
+#include "songinfo/readers/ByteOrder.h"
 #include "songinfo/readers/ID3v2.h"
 #include "songinfo/readers/RoundHalfEven.h"
-#include "songinfo/readers/StreamWindow.h"
+#include "songinfo/readers/StreamReader.h"
 #include "songinfo/readers/TagText.h"
 
 namespace sonvira {
@@ -29,11 +30,6 @@ constexpr std::int64_t kLastPageEndGap = 10;       // the final bytes that are n
 // Enough for the first pages of an ordinary file in one read, and no more than the block
 // a buffered file stream already holds when other readers have looked at the file's start.
 constexpr std::size_t kReadChunk = 4096;
-
-std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 std::int32_t LittleEndianSigned32(const std::uint8_t* bytes) {
   return static_cast<std::int32_t>(LittleEndian32(bytes));
@@ -125,25 +121,17 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kEncoder
 
 }  // namespace
 
-void TOggVorbis::Reset() { *this = TOggVorbis(); }
-
-bool TOggVorbis::Read(const std::string& fileName) {
-  Reset();
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
-  if (!file.IsOpen()) return false;
-  TFileStream stream(std::move(file));
-  return Read(stream);
-}
+static_assert(StreamReader<TOggVorbis>);
 
 bool TOggVorbis::Read(TStream& stream) {
-  Reset();
+  *this = TOggVorbis();
   fileSize_ = std::max<std::int64_t>(stream.Size(), 0);
   TStreamWindow window(stream, fileSize_, kReadChunk);
 
   // The head of the file usually shows there is no ID3v2 tag without a read of its own.
-  if (fileSize_ < static_cast<std::int64_t>(kPageHeaderSize) || !window.Fill(0, kPageHeaderSize))
-    return false;
-  if (std::memcmp(window.At(0), "ID3", 3) == 0) {
+  std::uint8_t page[kPageHeaderSize];
+  if (fileSize_ < static_cast<std::int64_t>(kPageHeaderSize) || !window.Copy(0, page, sizeof page)) return false;
+  if (std::memcmp(page, "ID3", 3) == 0) {
     TID3v2 id3v2;
     id3v2.Read(stream);
     id3v2Size_ = id3v2.TagSize;
@@ -153,13 +141,13 @@ bool TOggVorbis::Read(TStream& stream) {
   const std::int64_t firstPage = id3v2Size_;
   const auto firstHeader = std::min<std::int64_t>(kLargestPageHeader, fileSize_ - firstPage);
   if (firstHeader < static_cast<std::int64_t>(kPageHeaderSize) ||
-      !window.Fill(firstPage, static_cast<std::size_t>(firstHeader)) ||
-      std::memcmp(window.At(firstPage), "OggS", 4) != 0)
+      !window.Copy(firstPage, page, sizeof page, static_cast<std::size_t>(firstHeader)))
     return false;
-  const std::int64_t identification = firstPage + kPageHeaderSize + window.At(firstPage)[26];
-  if (!window.Fill(identification, kIdentificationSize)) return false;
-  const std::uint8_t* header = window.At(identification);
-  if (!IsPacketMark(header, 1)) return false;
+  if (std::memcmp(page, "OggS", 4) != 0) return true;  // another format
+  const std::int64_t identification = firstPage + kPageHeaderSize + page[26];
+  std::uint8_t header[kIdentificationSize];
+  if (!window.Copy(identification, header, sizeof header)) return false;
+  if (!IsPacketMark(header, 1)) return true;  // some other Ogg stream
   channels_ = header[11];
   sampleRate_ = LittleEndianSigned32(header + 12);
   bitRateNominal_ =
@@ -167,27 +155,30 @@ bool TOggVorbis::Read(TStream& stream) {
 
   // Second page: taken to follow the identification packet directly.
   const std::int64_t secondPage = identification + kIdentificationSize;
-  if (window.Fill(secondPage, kPageHeaderSize)) {
-    const std::int64_t commentPacket = secondPage + kPageHeaderSize + window.At(secondPage)[26];
-    if (window.Fill(commentPacket, kPacketMarkSize) && IsPacketMark(window.At(commentPacket), 3)) {
+  std::uint8_t mark[kPacketMarkSize];
+  if (window.Copy(secondPage, page, sizeof page)) {
+    const std::int64_t commentPacket = secondPage + kPageHeaderSize + page[26];
+    if (window.Copy(commentPacket, mark, sizeof mark) && IsPacketMark(mark, 3)) {
       // Items are read straight on, across any page header in their way. A cut header
       // keeps the items before the cut.
       std::int64_t position = commentPacket + kPacketMarkSize;
+      std::uint8_t number[4];
+      std::string text;
       auto readItem = [&](std::string& item) {
-        if (!window.Fill(position, 4)) return false;
-        const std::uint32_t length = LittleEndian32(window.At(position));
+        if (!window.Copy(position, number, sizeof number)) return false;
+        const std::uint32_t length = LittleEndian32(number);
         position += 4;
         const std::size_t kept = std::min<std::size_t>(length, kItemLimit);
-        if (!window.Fill(position, kept)) return false;
-        item = TrimTagText(std::string_view(reinterpret_cast<const char*>(window.At(position)), kept));
+        if (!window.Copy(position, kept, text)) return false;
+        item = TrimTagText(text);
         position += length;
         return true;
       };
       std::string item;
       if (readItem(item)) {
         StoreComment(item);
-        if (window.Fill(position, 4)) {
-          const std::uint32_t count = LittleEndian32(window.At(position));
+        if (window.Copy(position, number, sizeof number)) {
+          const std::uint32_t count = LittleEndian32(number);
           position += 4;
           for (std::uint32_t i = 0; i < count && readItem(item); ++i) StoreComment(item);
         }
@@ -199,11 +190,12 @@ bool TOggVorbis::Read(TStream& stream) {
   const std::int64_t newest = fileSize_ - kLastPageEndGap;
   const std::int64_t oldest =
       std::max<std::int64_t>(0, fileSize_ - kLastPageSpan * kLastPageAttempts - kLastPageEndGap);
-  if (newest >= oldest && window.Fill(oldest, static_cast<std::size_t>(fileSize_ - oldest))) {
+  std::string tail;
+  if (newest >= oldest && window.Copy(oldest, static_cast<std::size_t>(fileSize_ - oldest), tail)) {
     for (std::int64_t at = newest; at >= oldest; --at) {
-      const std::uint8_t* page = window.At(at);
-      if (std::memcmp(page, "OggS", 4) == 0) {
-        samples_ = LittleEndianSigned32(page + 6);
+      const auto* last = reinterpret_cast<const std::uint8_t*>(tail.data() + (at - oldest));
+      if (std::memcmp(last, "OggS", 4) == 0) {
+        samples_ = LittleEndianSigned32(last + 6);
         break;
       }
     }

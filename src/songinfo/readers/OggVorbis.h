@@ -10,14 +10,9 @@ namespace sonvira {
 
 class TOggVorbis {
  public:
-  TOggVorbis() = default;
-
-  void Reset();
-  // True when the first page and the identification packet were recognised; a missing or
-  // cut comment header still reads (its texts stay empty or partial).
+  // False when the stream ends before the first page's header or the identification packet.
+  // A missing or cut comment header still reads (its texts stay empty or partial).
   bool Read(TStream& stream);
-  // False also when the file cannot be opened.
-  bool Read(const std::string& fileName);
 
   // Plausible channels and sample rate, more than a tenth of a second and a bit rate.
   bool IsValid() const;

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "io/FileStream.h"
-#include "songinfo/readers/StreamWindow.h"
+#include "io/StreamWindow.h"
+#include "songinfo/readers/ByteOrder.h"
+#include "songinfo/readers/StreamReader.h"
 #include "songinfo/readers/TagText.h"
 
 namespace sonvira {
@@ -70,23 +71,21 @@ class TFieldReader {
   std::int64_t Position() const { return position_; }
   void MoveTo(std::int64_t position) { position_ = position; }
 
-  bool Bytes(std::size_t count, const std::uint8_t*& bytes) {
-    if (!window_.Fill(position_, count)) return false;
-    bytes = window_.At(position_);
+  bool Bytes(void* out, std::size_t count) {
+    if (!window_.Copy(position_, out, count)) return false;
     position_ += static_cast<std::int64_t>(count);
     return true;
   }
   bool U16(std::uint16_t& value) {
-    const std::uint8_t* bytes = nullptr;
-    if (!Bytes(2, bytes)) return false;
-    value = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    std::uint8_t bytes[2];
+    if (!Bytes(bytes, sizeof bytes)) return false;
+    value = LittleEndian16(bytes);
     return true;
   }
   bool U32(std::uint32_t& value) {
-    const std::uint8_t* bytes = nullptr;
-    if (!Bytes(4, bytes)) return false;
-    value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    std::uint8_t bytes[4];
+    if (!Bytes(bytes, sizeof bytes)) return false;
+    value = LittleEndian32(bytes);
     return true;
   }
   // Skips bytes that must still lie inside the stream.
@@ -99,11 +98,10 @@ class TFieldReader {
   bool String(std::size_t byteCount, std::u16string& text) {
     if (static_cast<std::int64_t>(byteCount) > size_ - position_) return false;
     const std::size_t units = std::min(byteCount / 2, kStringLimit);
-    const std::uint8_t* bytes = nullptr;
-    if (!Bytes(units * 2, bytes)) return false;
+    std::uint8_t bytes[kStringLimit * 2];
+    if (!Bytes(bytes, units * 2)) return false;
     text.resize(units);
-    for (std::size_t i = 0; i < units; ++i)
-      text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    for (std::size_t i = 0; i < units; ++i) text[i] = LittleEndian16(bytes + 2 * i);
     position_ += static_cast<std::int64_t>(byteCount - units * 2);
     return true;
   }
@@ -195,24 +193,16 @@ bool ReadExtendedContentDescription(TFieldReader& reader, std::int64_t start, TS
 
 }  // namespace
 
-void TWMAfile::Reset() { *this = TWMAfile(); }
-
-bool TWMAfile::Read(const std::string& fileName) {
-  Reset();
-  TFile file = TFile::Open(fileName, FileMode::Read, FileShare::ReadWrite);
-  if (!file.IsOpen()) return false;
-  TFileStream stream(std::move(file));
-  return Read(stream);
-}
+static_assert(StreamReader<TWMAfile>);
 
 bool TWMAfile::Read(TStream& stream) {
-  Reset();
+  *this = TWMAfile();
   const std::int64_t fileSize = std::max<std::int64_t>(stream.Size(), 0);
   TFieldReader reader(stream, fileSize);
   TScratch scratch;
 
-  const std::uint8_t* guid = nullptr;
-  if (!reader.Bytes(16, guid)) return false;
+  std::uint8_t guid[16];
+  if (!reader.Bytes(guid, sizeof guid)) return false;
   // Only an ASF header can make the file valid: anything else is some other format.
   if (std::memcmp(guid, kHeaderObject.data(), 16) != 0) return true;
 
@@ -221,7 +211,7 @@ bool TWMAfile::Read(TStream& stream) {
   for (std::uint32_t i = 0; i < objectCount; ++i) {
     const std::int64_t start = reader.Position();
     std::uint32_t size = 0;  // the low half of the 8-byte size is all that is used
-    if (!reader.Bytes(16, guid) || !reader.U32(size)) return false;
+    if (!reader.Bytes(guid, sizeof guid) || !reader.U32(size)) return false;
     if (size > fileSize - start) return false;
     // A zero size would read this same object again and again.
     if (size == 0) break;

@@ -10,14 +10,9 @@ namespace sonvira {
 
 class TWMAfile {
  public:
-  TWMAfile() = default;
-
-  void Reset();
-  // True when the file could be read without running past its end, whether or not it is a
-  // valid WMA file; the fields are set only for a valid one.
+  // False when the header runs past the end of the stream or cannot be read; the fields are
+  // set only for a valid file.
   bool Read(TStream& stream);
-  // False also when the file cannot be opened.
-  bool Read(const std::string& fileName);
 
   // The file begins with the ASF header and its audio format is plausible.
   bool IsValid() const { return valid_; }

@@ -7,6 +7,7 @@
 
 #include "io/MemoryStream.h"
 #include "songinfo/readers/AACfile.h"
+#include "support/SongFile.h"
 #include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
@@ -218,11 +219,11 @@ TEST(AACfile, LooksBehindTheId3v2TagAndReadsAllThreeTags) {
   TMemoryStream stream(file);
   TAACfile aac;
   ASSERT_TRUE(aac.Read(stream));
-  EXPECT_TRUE(aac.ID3v2.Found);
+  EXPECT_TRUE(aac.ID3v2.IsValid());
   EXPECT_EQ(aac.ID3v2.TagSize, 2048);
-  EXPECT_TRUE(aac.ID3v1.Found);
+  EXPECT_TRUE(aac.ID3v1.IsValid());
   EXPECT_EQ(aac.ID3v1.Title, "Song");
-  EXPECT_TRUE(aac.APETag.Found);
+  EXPECT_TRUE(aac.APETag.IsValid());
   EXPECT_EQ(aac.HeaderType, TAACfile::HeaderADTS);
   EXPECT_TRUE(aac.IsValid());
 }
@@ -240,9 +241,11 @@ TEST(AACfile, ShortMissingAndEmptyFiles) {
   EXPECT_EQ(aac.HeaderType, TAACfile::HeaderUnknown);
 
   TTempFolder folder;
-  EXPECT_FALSE(aac.Read(folder.File("missing.aac")));
+  auto missing = test::SongFile(folder.File("missing.aac"));
+  EXPECT_FALSE(aac.Read(missing));
   folder.Write("song.aac", AdtsFrame(TAdts{}) + AdtsFrame(TAdts{}));
-  EXPECT_TRUE(aac.Read(folder.File("song.aac")));
+  auto song = test::SongFile(folder.File("song.aac"));
+  EXPECT_TRUE(aac.Read(song));
   EXPECT_TRUE(aac.IsValid());
 }
 
@@ -254,7 +257,8 @@ TEST(AACfile, ReadsAnAdtsFileFromTheEncoder) {
                               "-ac 2 -c:a aac -b:a 128k -f adts '" + name + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   TAACfile aac;
-  ASSERT_TRUE(aac.Read(name));
+  auto file = test::SongFile(name);
+  ASSERT_TRUE(aac.Read(file));
   EXPECT_EQ(aac.HeaderType, TAACfile::HeaderADTS);
   // The encoder writes MPEG-4 headers; their frame length is read two bits late, so the
   // walk leaves the frame chain early, but the verdict holds.

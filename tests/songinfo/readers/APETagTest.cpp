@@ -8,6 +8,7 @@
 
 #include "io/MemoryStream.h"
 #include "songinfo/readers/APETag.h"
+#include "support/SongFile.h"
 #include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
@@ -47,7 +48,7 @@ TEST(APETag, FindsTheFooterAtTheEndOrBeforeAnId3v1Tag) {
     bool result = false;
     const TAPETag tag = ReadBytes(c.bytes, &result);
     EXPECT_TRUE(result);
-    EXPECT_TRUE(tag.Found);
+    EXPECT_TRUE(tag.IsValid());
     EXPECT_EQ(tag.Version, 2000);
     ASSERT_EQ(tag.Items.size(), 3u);
     EXPECT_EQ(tag.Items[0].Key, "Artist");
@@ -64,7 +65,7 @@ TEST(APETag, TakesTagBytesThatLookLikeAnId3v1TagForOne) {
   // footer is found before it.
   const std::string tag = ApeTag({{"Title", std::string(53, 't')}});
   ASSERT_EQ(tag.size(), 131u);
-  EXPECT_FALSE(ReadBytes(Audio() + tag).Found);
+  EXPECT_FALSE(ReadBytes(Audio() + tag).IsValid());
 }
 
 TEST(APETag, CutsLongValuesAndKeepsTheirBytes) {
@@ -74,7 +75,7 @@ TEST(APETag, CutsLongValuesAndKeepsTheirBytes) {
                                                   {"Album", "Second"},
                                                   {"Cover Art (Front)", "jpg\0\xFF\xD8"s},
                                                   {"Track", "3/12"}}));
-  ASSERT_TRUE(tag.Found);
+  ASSERT_TRUE(tag.IsValid());
   ASSERT_EQ(tag.Items.size(), 5u);
   EXPECT_EQ(tag.ValueOf("COMMENT"), std::string(250, 'c'));
   EXPECT_EQ(tag.ValueOf("ALBUM"), utf8);  // the first of two
@@ -100,7 +101,7 @@ TEST(APETag, WithoutFooter) {
     bool result = false;
     const TAPETag tag = ReadBytes(c.bytes, &result);
     EXPECT_EQ(result, c.result);
-    EXPECT_FALSE(tag.Found);
+    EXPECT_FALSE(tag.IsValid());
     EXPECT_TRUE(tag.Items.empty());
   }
 }
@@ -136,21 +137,23 @@ TEST(APETag, BrokenItemsEndTheListQuietly) {
     bool result = false;
     const TAPETag tag = ReadBytes(c.bytes, &result);
     EXPECT_TRUE(result);
-    EXPECT_TRUE(tag.Found);
+    EXPECT_TRUE(tag.IsValid());
     EXPECT_EQ(tag.Items.size(), c.items);
     EXPECT_EQ(tag.ValueOf("TITLE"), c.title);
     EXPECT_EQ(tag.ValueOf("ARTIST"), "");
   }
 }
 
-TEST(APETag, ReadsFilesByName) {
+TEST(APETag, ReadsAFileAndFailsWhereNoneOpened) {
   test::TTempFolder folder;
   folder.Write("song.mpc", Audio() + ApeTag({{"Title", "On disk"}}));
   TAPETag tag;
-  EXPECT_TRUE(tag.Read(folder.File("song.mpc")));
+  auto song = test::SongFile(folder.File("song.mpc"));
+  EXPECT_TRUE(tag.Read(song));
   EXPECT_EQ(tag.ValueOf("Title"), "On disk");
-  EXPECT_FALSE(tag.Read(folder.File("missing.mpc")));
-  EXPECT_FALSE(tag.Found);
+  auto missing = test::SongFile(folder.File("missing.mpc"));
+  EXPECT_FALSE(tag.Read(missing));
+  EXPECT_FALSE(tag.IsValid());
   EXPECT_TRUE(tag.Items.empty());
 }
 
@@ -164,8 +167,9 @@ TEST(APETag, ReadsATagWrittenByFfmpeg) {
       "-metadata track=6 '" + name + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   TAPETag tag;
-  ASSERT_TRUE(tag.Read(name));
-  EXPECT_TRUE(tag.Found);
+  auto file = test::SongFile(name);
+  ASSERT_TRUE(tag.Read(file));
+  EXPECT_TRUE(tag.IsValid());
   EXPECT_EQ(tag.ValueOf("TITLE"), "Ffmpeg Title");
   EXPECT_EQ(tag.ValueOf("ARTIST"), "Some Artist");
   EXPECT_EQ(tag.ValueOf("ALBUM"), "An Album");

@@ -8,6 +8,7 @@
 
 #include "io/MemoryStream.h"
 #include "songinfo/readers/ID3v1.h"
+#include "support/SongFile.h"
 #include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
@@ -70,7 +71,7 @@ TEST(ID3v1, ReadsBothVersionsOfTheTag) {
     bool result = false;
     const TID3v1 tag = ReadBytes(Audio() + Tag("  Title  ", c.comment, 17), &result);
     EXPECT_TRUE(result);
-    EXPECT_TRUE(tag.Found);
+    EXPECT_TRUE(tag.IsValid());
     EXPECT_EQ(tag.Version, c.version);
     EXPECT_EQ(tag.Comment, c.text);
     EXPECT_EQ(tag.Track, c.track);
@@ -101,7 +102,7 @@ TEST(ID3v1, FileWithoutTagOrTooShort) {
   bool result = false;
   TID3v1 tag = ReadBytes(Audio(), &result);
   EXPECT_TRUE(result);
-  EXPECT_FALSE(tag.Found);
+  EXPECT_FALSE(tag.IsValid());
   EXPECT_EQ(tag.Version, 1);
   EXPECT_EQ(tag.GenreId, 255);
   EXPECT_EQ(tag.GenreName(), "");
@@ -129,7 +130,7 @@ TEST(ID3v1, Lyrics3FieldsReplaceTheTagValues) {
   bool result = false;
   const TID3v1 tag = ReadBytes(Audio() + block + Tag("Short", Comment11("c", 1)), &result);
   EXPECT_TRUE(result);
-  EXPECT_TRUE(tag.Found);
+  EXPECT_TRUE(tag.IsValid());
   EXPECT_TRUE(tag.Lyrics3Present);
   EXPECT_EQ(tag.Lyrics3Size, static_cast<int>(block.size()) - 15);
   EXPECT_EQ(tag.EndTagsSize(), static_cast<std::int64_t>(block.size()) + 128);
@@ -174,7 +175,7 @@ TEST(ID3v1, Lyrics3BlockEdgeCases) {
     bool result = false;
     const TID3v1 read = ReadBytes(c.bytes, &result);
     EXPECT_EQ(result, c.result);
-    EXPECT_EQ(read.Found, c.found);
+    EXPECT_EQ(read.IsValid(), c.found);
     EXPECT_EQ(read.Lyrics3Present, c.present);
     EXPECT_EQ(read.Lyrics3Size, c.size);
     EXPECT_EQ(read.Title, c.title);
@@ -182,15 +183,17 @@ TEST(ID3v1, Lyrics3BlockEdgeCases) {
   }
 }
 
-TEST(ID3v1, ReadsFilesByName) {
+TEST(ID3v1, ReadsAFileAndFailsWhereNoneOpened) {
   test::TTempFolder folder;
   folder.Write("song.mp3", Audio() + Tag("On disk", Comment11("", 3)));
   TID3v1 tag;
-  EXPECT_TRUE(tag.Read(folder.File("song.mp3")));
+  auto song = test::SongFile(folder.File("song.mp3"));
+  EXPECT_TRUE(tag.Read(song));
   EXPECT_EQ(tag.Title, "On disk");
   EXPECT_EQ(tag.Track, 3);
-  EXPECT_FALSE(tag.Read(folder.File("missing.mp3")));
-  EXPECT_FALSE(tag.Found);
+  auto missing = test::SongFile(folder.File("missing.mp3"));
+  EXPECT_FALSE(tag.Read(missing));
+  EXPECT_FALSE(tag.IsValid());
   EXPECT_EQ(tag.Title, "");
 }
 
@@ -204,8 +207,9 @@ TEST(ID3v1, ReadsATagWrittenByFfmpeg) {
       "-metadata date=2002 -write_id3v1 1 '" + name + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   TID3v1 tag;
-  ASSERT_TRUE(tag.Read(name));
-  EXPECT_TRUE(tag.Found);
+  auto file = test::SongFile(name);
+  ASSERT_TRUE(tag.Read(file));
+  EXPECT_TRUE(tag.IsValid());
   EXPECT_EQ(tag.Version, 2);
   EXPECT_EQ(tag.Title, "Ffmpeg Title");
   EXPECT_EQ(tag.Artist, "Some Artist");

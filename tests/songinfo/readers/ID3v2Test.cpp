@@ -8,6 +8,7 @@
 #include "io/MemoryStream.h"
 #include "platform/CodePage.h"
 #include "songinfo/readers/ID3v2.h"
+#include "support/SongFile.h"
 #include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
@@ -64,7 +65,7 @@ TEST(ID3v2, HeaderDecidesWhetherAndHowFarTheTagIsRead) {
     bool result = false;
     const TID3v2 tag = ReadBytes(c.bytes, &result);
     EXPECT_EQ(result, c.result);
-    EXPECT_EQ(tag.Found, c.found);
+    EXPECT_EQ(tag.IsValid(), c.found);
     EXPECT_EQ(tag.Version, c.version);
     EXPECT_EQ(tag.TagSize, c.tagSize);
     EXPECT_EQ(tag.Title, c.title);
@@ -80,7 +81,7 @@ TEST(ID3v2, ReadsEverySlotOfAVersion3Tag) {
       Id3v2Frame(3, "TLAN", Latin("eng")) + Id3v2Frame(3, "WXXX", "\0"s + "link\0"s + "http://example.org/") +
       Id3v2Frame(3, "TSIZ", Latin("123456")) + Id3v2Frame(3, "TXXX", Latin("ignored"));
   const TID3v2 tag = ReadBytes(File(Id3v2Tag(3, frames, 50)));
-  EXPECT_TRUE(tag.Found);
+  EXPECT_TRUE(tag.IsValid());
   EXPECT_EQ(tag.Title, "Title");
   EXPECT_EQ(tag.Artist, "Artist");
   EXPECT_EQ(tag.Album, "Album");
@@ -278,26 +279,62 @@ TEST(ID3v2, StopsAtPaddingGarbageAndTheEndOfTheFile) {
   }
 }
 
+// A frame whose header lies in the reader's first read and whose content does not: the
+// content's read replaces the bytes the header was taken from.
+TEST(ID3v2, FrameContentBeyondTheFirstReadKeepsItsFrame) {
+  auto file = test::SongFile(std::string(SONVIRA_SOURCE_DIR) + "/tests/fixtures/regressions/id3v2-frame-beyond-window.mp3");
+  TID3v2 tag;
+  ASSERT_TRUE(tag.Read(file));
+  EXPECT_EQ(tag.Title, "Past the window");
+}
+
+// A 2 MB tag with two covers of 1 MB: frames on either side of the point where the reader's
+// first 1 MB of the tag ends are all read.
+TEST(ID3v2, LargeTagKeepsTheFramesAroundItsReadBoundaries) {
+  const std::string cover(1 << 20, '\xD8');
+  const std::string artist = Id3v2Frame(3, "TPE1", Latin("Across"));
+  const std::size_t boundary = 10 + (1u << 20);  // where the first read of the frames ends
+  // Where the artist frame starts relative to that boundary: content across it, header
+  // across it, header right behind it.
+  for (const int offset : {-12, -11, -5, 0}) {
+    SCOPED_TRACE(offset);
+    const std::string title = Id3v2Frame(3, "TIT2", Latin("Big"));
+    // The first cover ends where the artist frame is to begin.
+    const std::size_t before = boundary + static_cast<std::size_t>(offset) - 10 - title.size() - 10;
+    const std::string front = "\0image/jpeg\0\x03\0"s;
+    const std::string frames = title + Id3v2Frame(3, "APIC", front + cover.substr(0, before - front.size())) + artist +
+                               Id3v2Frame(3, "APIC", front + cover) + Id3v2Frame(3, "TALB", Latin("Behind"));
+    const TID3v2 tag = ReadBytes(File(Id3v2Tag(3, frames, 4096)));
+    EXPECT_GT(tag.TagSize, 2 << 20);
+    EXPECT_EQ(tag.Title, "Big");
+    EXPECT_EQ(tag.Artist, "Across");
+    EXPECT_EQ(tag.Album, "Behind");
+    EXPECT_EQ(tag.Pictures.size(), 2u);
+  }
+}
+
 TEST(ID3v2, RereadingStartsFromScratch) {
   TID3v2 tag;
   TMemoryStream first(File(Id3v2Tag(3, Id3v2Frame(3, "TIT2", Latin("One")) + Id3v2Frame(3, "APIC", "\0m\0\x03\0p"s))));
   ASSERT_TRUE(tag.Read(first));
   TMemoryStream second(std::string(64, 'x'));
   ASSERT_TRUE(tag.Read(second));
-  EXPECT_FALSE(tag.Found);
+  EXPECT_FALSE(tag.IsValid());
   EXPECT_EQ(tag.Title, "");
   EXPECT_TRUE(tag.Pictures.empty());
   EXPECT_EQ(tag.TagSize, 0);
 }
 
-TEST(ID3v2, ReadsFilesByName) {
+TEST(ID3v2, ReadsAFileAndFailsWhereNoneOpened) {
   test::TTempFolder folder;
   folder.Write("song.mp3", File(Id3v2Tag(3, Id3v2Frame(3, "TIT2", Latin("From disk")))));
   TID3v2 tag;
-  EXPECT_TRUE(tag.Read(folder.File("song.mp3")));
+  auto song = test::SongFile(folder.File("song.mp3"));
+  EXPECT_TRUE(tag.Read(song));
   EXPECT_EQ(tag.Title, "From disk");
-  EXPECT_FALSE(tag.Read(folder.File("missing.mp3")));
-  EXPECT_FALSE(tag.Found);
+  auto missing = test::SongFile(folder.File("missing.mp3"));
+  EXPECT_FALSE(tag.Read(missing));
+  EXPECT_FALSE(tag.IsValid());
   EXPECT_EQ(tag.Title, "");
 }
 
@@ -314,8 +351,9 @@ TEST(ID3v2, ReadsTagsWrittenByFfmpeg) {
         std::to_string(version) + " '" + name + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     TID3v2 tag;
-    ASSERT_TRUE(tag.Read(name));
-    EXPECT_TRUE(tag.Found);
+    auto file = test::SongFile(name);
+    ASSERT_TRUE(tag.Read(file));
+    EXPECT_TRUE(tag.IsValid());
     EXPECT_EQ(tag.Version, version);
     EXPECT_GT(tag.TagSize, 10);
     if (version == 4) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "io/MemoryStream.h"
-#include "platform/CodePage.h"
 #include "songinfo/readers/MPEGaudio.h"
+#include "support/SongFile.h"
 #include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
@@ -105,9 +105,9 @@ TEST(MPEGaudio, ConstantBitRateDurationFromTheAudioBytes) {
   EXPECT_EQ(mpeg.BitRate(), 128);
   EXPECT_DOUBLE_EQ(mpeg.Duration(), 250.0);
   EXPECT_TRUE(mpeg.IsValid());
-  EXPECT_TRUE(mpeg.ID3v2.Found);
-  EXPECT_TRUE(mpeg.ID3v1.Found);
-  EXPECT_FALSE(mpeg.APETag.Found);  // left for the tag creator
+  EXPECT_TRUE(mpeg.ID3v2.IsValid());
+  EXPECT_TRUE(mpeg.ID3v1.IsValid());
+  EXPECT_FALSE(mpeg.APETag.IsValid());  // left for the tag creator
 }
 
 // A first frame with a VBR header at `offset`, followed by a second frame.
@@ -225,11 +225,11 @@ TEST(MPEGaudio, SearchesChunkByChunk) {
     if (c.position >= 0) {
       EXPECT_EQ(mpeg.Frame.Position, c.position);
       EXPECT_EQ(mpeg.AudioStart, c.position);
-      EXPECT_TRUE(mpeg.ID3v1.Found);
+      EXPECT_TRUE(mpeg.ID3v1.IsValid());
     } else {
       // Without a frame the reader is reset, its tag readers too.
       EXPECT_FALSE(mpeg.IsValid());
-      EXPECT_FALSE(mpeg.ID3v1.Found);
+      EXPECT_FALSE(mpeg.ID3v1.IsValid());
       EXPECT_EQ(mpeg.FileSize, 0);
       EXPECT_DOUBLE_EQ(mpeg.Duration(), 0.0);
     }
@@ -247,21 +247,22 @@ TEST(MPEGaudio, JunkAfterTheId3v2TagIsSearchedFromTheTagOn) {
 
 TEST(MPEGaudio, ShortAndMissingFiles) {
   TMPEGaudio mpeg;
-  // Shorter than ten bytes: the ID3v2 read fails, which is no I/O error of the search.
+  // Shorter than ten bytes: the stream ends before the ID3v2 header.
   TMemoryStream tiny("\xFF\xFB\x90\x64\xFF\xFB"s);
-  EXPECT_TRUE(mpeg.Read(tiny));
+  EXPECT_FALSE(mpeg.Read(tiny));
   EXPECT_FALSE(mpeg.IsValid());
-  // Two whole frames of 26 bytes, but too short for the ID3v1 reader: no search.
+  // Two whole frames of 26 bytes, but shorter than an ID3v1 tag: no search.
   TMemoryStream small(Frames("\xFF\xF3\x10\xC0"s, 26, 4));  // MPEG 2 Layer III, 8 kbit/s, 22050 Hz
-  EXPECT_TRUE(mpeg.Read(small));
+  EXPECT_FALSE(mpeg.Read(small));
   EXPECT_FALSE(mpeg.Frame.Found);
 
   TTempFolder folder;
-  EXPECT_FALSE(mpeg.Read(Utf8ToUtf16(folder.File("missing.mp3"))));
+  auto missing = test::SongFile(folder.File("missing.mp3"));
+  EXPECT_FALSE(mpeg.Read(missing));
   EXPECT_FALSE(mpeg.Frame.Found);
-  // Opened by its UTF-16 name.
-  folder.Write("Bj\xC3\xB6rk.mp3", Frames(kHeader, 417, 40));
-  ASSERT_TRUE(mpeg.Read(Utf8ToUtf16(folder.File("Bj\xC3\xB6rk.mp3"))));
+  folder.Write("song.mp3", Frames(kHeader, 417, 40));
+  auto song = test::SongFile(folder.File("song.mp3"));
+  ASSERT_TRUE(mpeg.Read(song));
   EXPECT_TRUE(mpeg.IsValid());
   EXPECT_DOUBLE_EQ(mpeg.Duration(), 417.0 * 40 * 8 / 128000);
 }
@@ -305,15 +306,17 @@ TEST(MPEGaudio, ReadsFilesFromTheEncoder) {
   ASSERT_EQ(std::system(("lame --quiet -V 2 '" + wav + "' '" + vbr + "'").c_str()), 0);
 
   TMPEGaudio mpeg;
-  ASSERT_TRUE(mpeg.Read(Utf8ToUtf16(cbr)));
-  EXPECT_TRUE(mpeg.ID3v2.Found);
+  auto cbrFile = test::SongFile(cbr);
+  ASSERT_TRUE(mpeg.Read(cbrFile));
+  EXPECT_TRUE(mpeg.ID3v2.IsValid());
   EXPECT_EQ(mpeg.AudioStart, mpeg.ID3v2.TagSize);
   EXPECT_FALSE(mpeg.VBR.Found);  // the encoder's "Info" header of a constant bit rate is not read
   EXPECT_EQ(mpeg.BitRate(), 128);
   EXPECT_NEAR(mpeg.Duration(), 2.0, 0.1);
   EXPECT_TRUE(mpeg.IsValid());
 
-  ASSERT_TRUE(mpeg.Read(Utf8ToUtf16(vbr)));
+  auto vbrFile = test::SongFile(vbr);
+  ASSERT_TRUE(mpeg.Read(vbrFile));
   EXPECT_EQ(mpeg.AudioStart, 0);
   EXPECT_TRUE(mpeg.VBR.Found);
   EXPECT_EQ(mpeg.VBR.ID, "Xing");

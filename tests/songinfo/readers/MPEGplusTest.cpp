@@ -5,6 +5,7 @@
 
 #include "io/MemoryStream.h"
 #include "songinfo/readers/MPEGplus.h"
+#include "support/SongFile.h"
 #include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
@@ -47,9 +48,9 @@ TEST(MPEGplus, StreamVersionFromTheHeader) {
     TMPEGplus mpc;
     ASSERT_TRUE(mpc.Read(stream));
     EXPECT_EQ(mpc.StreamVersion, c.version);
-    EXPECT_EQ(mpc.Valid, c.version != 0);
+    EXPECT_EQ(mpc.IsValid(), c.version != 0);
     // The end tags are read only for a recognised file.
-    EXPECT_EQ(mpc.ID3v1.Found, c.version != 0);
+    EXPECT_EQ(mpc.ID3v1.IsValid(), c.version != 0);
     if (c.version != 0) {
       EXPECT_EQ(mpc.ID3v1.Title, "Title");
     }
@@ -61,23 +62,23 @@ TEST(MPEGplus, HeaderFollowsTheId3v2Tag) {
   TMemoryStream stream(file);
   TMPEGplus mpc;
   ASSERT_TRUE(mpc.Read(stream));
-  EXPECT_TRUE(mpc.ID3v2.Found);
+  EXPECT_TRUE(mpc.ID3v2.IsValid());
   EXPECT_EQ(mpc.StreamVersion, 7);
-  EXPECT_TRUE(mpc.Valid);
+  EXPECT_TRUE(mpc.IsValid());
   EXPECT_EQ(mpc.FileSize, static_cast<std::int64_t>(file.size()));
 
   // A tag whose size exceeds the file is not skipped: the header is read at offset 0.
   TMemoryStream brokenStream(Id3v2Tag(2048).substr(0, 100));
   ASSERT_TRUE(mpc.Read(brokenStream));
   EXPECT_EQ(mpc.ID3v2.TagSize, 0);
-  EXPECT_FALSE(mpc.Valid);
+  EXPECT_FALSE(mpc.IsValid());
 }
 
 TEST(MPEGplus, FewerThan32HeaderBytesFail) {
   TMPEGplus mpc;
   TMemoryStream twenty(std::string("MP+\x17") + std::string(16, '\0'));
   EXPECT_FALSE(mpc.Read(twenty));
-  EXPECT_FALSE(mpc.Valid);
+  EXPECT_FALSE(mpc.IsValid());
 
   // A tag that leaves fewer than 32 bytes behind it.
   TMemoryStream afterTag(Id3v2Tag(512) + "MP+\x07" + std::string(20, '\0'));
@@ -86,24 +87,27 @@ TEST(MPEGplus, FewerThan32HeaderBytesFail) {
   // Exactly 32 bytes are enough; the failing end tag reads do not count.
   TMemoryStream exact(Musepack("MP+\x17", 0));
   EXPECT_TRUE(mpc.Read(exact));
-  EXPECT_TRUE(mpc.Valid);
+  EXPECT_TRUE(mpc.IsValid());
   EXPECT_EQ(mpc.StreamVersion, 71);
 }
 
-TEST(MPEGplus, ResetsBetweenReadsAndReadsByName) {
+TEST(MPEGplus, ResetsBetweenReadsAndFailsWhereNoFileOpened) {
   TTempFolder folder;
   folder.Write("song.mpc", Musepack("MP+\x17") + Id3v1Tag("Title"));
   folder.Write("other.bin", Musepack("RIFF"));
   TMPEGplus mpc;
-  ASSERT_TRUE(mpc.Read(folder.File("song.mpc")));
-  EXPECT_TRUE(mpc.Valid);
-  EXPECT_TRUE(mpc.ID3v1.Found);
-  ASSERT_TRUE(mpc.Read(folder.File("other.bin")));
-  EXPECT_FALSE(mpc.Valid);
+  auto song = test::SongFile(folder.File("song.mpc"));
+  ASSERT_TRUE(mpc.Read(song));
+  EXPECT_TRUE(mpc.IsValid());
+  EXPECT_TRUE(mpc.ID3v1.IsValid());
+  auto other = test::SongFile(folder.File("other.bin"));
+  ASSERT_TRUE(mpc.Read(other));
+  EXPECT_FALSE(mpc.IsValid());
   EXPECT_EQ(mpc.StreamVersion, 0);
-  EXPECT_FALSE(mpc.ID3v1.Found);
-  EXPECT_FALSE(mpc.Read(folder.File("missing.mpc")));
-  EXPECT_FALSE(mpc.Valid);
+  EXPECT_FALSE(mpc.ID3v1.IsValid());
+  auto missing = test::SongFile(folder.File("missing.mpc"));
+  EXPECT_FALSE(mpc.Read(missing));
+  EXPECT_FALSE(mpc.IsValid());
 }
 
 }  // namespace

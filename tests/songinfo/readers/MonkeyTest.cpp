@@ -5,6 +5,7 @@
 
 #include "io/MemoryStream.h"
 #include "songinfo/readers/Monkey.h"
+#include "support/SongFile.h"
 #include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
@@ -76,20 +77,20 @@ TEST(Monkey, ReadsTheHeaderOfVersion3980AndLater) {
   struct Case {
     const char* name;
     std::string bytes;
-    bool valid;
+    bool read, valid;
   } cases[] = {
-      {"longer descriptor is skipped", NewHeader({.descriptorSize = 60}) + Audio(), true},
-      {"header cut at its declared size", NewHeader({.headerSize = 20}) + Audio(), false},  // no sample rate
-      {"no frames", NewHeader({.totalFrames = 0}) + Audio(), false},
-      {"no channels", NewHeader({.channels = 0}) + Audio(), false},
-      {"no bits", NewHeader({.bits = 0}) + Audio(), false},
-      {"header past the end", NewHeader({}).substr(0, 70), false},
-      {"descriptor past the end", NewHeader({}).substr(0, 50), false},
-      {"descriptor pointing far behind the end", NewHeader({}).replace(8, 4, Le32(0xFFFFFFF0)), false},
+      {"longer descriptor is skipped", NewHeader({.descriptorSize = 60}) + Audio(), true, true},
+      {"header cut at its declared size", NewHeader({.headerSize = 20}) + Audio(), true, false},  // no sample rate
+      {"no frames", NewHeader({.totalFrames = 0}) + Audio(), true, false},
+      {"no channels", NewHeader({.channels = 0}) + Audio(), true, false},
+      {"no bits", NewHeader({.bits = 0}) + Audio(), true, false},
+      {"header past the end", NewHeader({}).substr(0, 70), false, false},
+      {"descriptor past the end", NewHeader({}).substr(0, 50), false, false},
+      {"descriptor pointing far behind the end", NewHeader({}).replace(8, 4, Le32(0xFFFFFFF0)), false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadBytes(c.bytes, monkey), c.valid);
+    EXPECT_EQ(ReadBytes(c.bytes, monkey), c.read);
     EXPECT_EQ(monkey.IsValid(), c.valid);
   }
 }
@@ -121,9 +122,12 @@ TEST(Monkey, DerivesSampleSizeAndFrameSizeOfOlderVersions) {
     EXPECT_EQ(monkey.Channels, 2);
   }
   TMonkey monkey;
-  EXPECT_FALSE(ReadBytes(OldHeader({.totalFrames = 0}) + Audio(), monkey));
+  EXPECT_TRUE(ReadBytes(OldHeader({.totalFrames = 0}) + Audio(), monkey));
+  EXPECT_FALSE(monkey.IsValid());
   EXPECT_FALSE(ReadBytes(OldHeader({}).substr(0, 35), monkey));
+  EXPECT_FALSE(monkey.IsValid());
   EXPECT_TRUE(ReadBytes(OldHeader({}), monkey));  // exactly the header
+  EXPECT_TRUE(monkey.IsValid());
 }
 
 TEST(Monkey, FindsTheHeaderBehindAnId3v2TagAndReadsTheOtherTags) {
@@ -132,30 +136,34 @@ TEST(Monkey, FindsTheHeaderBehindAnId3v2TagAndReadsTheOtherTags) {
   const std::string id3v1 = test::Id3v1Tag({.Genre = 0x11});
   TMonkey monkey;
   ASSERT_TRUE(ReadBytes(id3v2 + NewHeader({}) + Audio() + ape + id3v1, monkey));
-  EXPECT_TRUE(monkey.ID3v2.Found);
+  EXPECT_TRUE(monkey.ID3v2.IsValid());
   EXPECT_EQ(monkey.ID3v2.Title, "Title");
-  EXPECT_TRUE(monkey.APETag.Found);
+  EXPECT_TRUE(monkey.APETag.IsValid());
   EXPECT_EQ(monkey.APETag.ValueOf("ALBUM"), "Disco");
-  EXPECT_TRUE(monkey.ID3v1.Found);
+  EXPECT_TRUE(monkey.ID3v1.IsValid());
   EXPECT_EQ(monkey.ID3v1.GenreName(), "Rock");
 
   // Without the tag the header is looked for at the start, and a file that is no
   // Monkey's Audio forgets the tags of the previous one.
-  EXPECT_FALSE(ReadBytes(id3v2.substr(3) + NewHeader({}) + Audio(), monkey));
-  EXPECT_FALSE(ReadBytes("RIFF" + Audio(), monkey));
-  EXPECT_FALSE(monkey.ID3v2.Found);
-  EXPECT_FALSE(monkey.APETag.Found);
+  EXPECT_TRUE(ReadBytes(id3v2.substr(3) + NewHeader({}) + Audio(), monkey));
+  EXPECT_FALSE(monkey.IsValid());
+  EXPECT_TRUE(ReadBytes("RIFF" + Audio(), monkey));
+  EXPECT_FALSE(monkey.IsValid());
+  EXPECT_FALSE(monkey.ID3v2.IsValid());
+  EXPECT_FALSE(monkey.APETag.IsValid());
   EXPECT_EQ(monkey.TotalSamples, 0u);
-  EXPECT_FALSE(ReadBytes("MAC", monkey));
+  EXPECT_FALSE(ReadBytes("MAC", monkey));  // the stream ends before the version
 }
 
-TEST(Monkey, ReadsFilesByName) {
+TEST(Monkey, ReadsAFileAndFailsWhereNoneOpened) {
   test::TTempFolder folder;
   folder.Write("song.ape", NewHeader({}) + Audio());
   TMonkey monkey;
-  EXPECT_TRUE(monkey.Read(folder.File("song.ape")));
+  auto song = test::SongFile(folder.File("song.ape"));
+  EXPECT_TRUE(monkey.Read(song));
   EXPECT_TRUE(monkey.IsValid());
-  EXPECT_FALSE(monkey.Read(folder.File("missing.ape")));
+  auto missing = test::SongFile(folder.File("missing.ape"));
+  EXPECT_FALSE(monkey.Read(missing));
   EXPECT_FALSE(monkey.IsValid());
 }
 

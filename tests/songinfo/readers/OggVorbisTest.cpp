@@ -8,6 +8,7 @@
 #include "io/MemoryStream.h"
 #include "platform/CodePage.h"
 #include "songinfo/readers/OggVorbis.h"
+#include "support/SongFile.h"
 #include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
@@ -209,9 +210,11 @@ TEST_F(OggVorbis, Id3v2TagInFrontIsSkippedBySize) {
   EXPECT_EQ(ogg.ID3v2Size(), 220);
   EXPECT_EQ(ogg.Title(), "Tagged");
 
-  bool read = true;
-  ReadBytes(Id3v2Header(5000000, 0) + layout.Bytes().substr(220), &read);  // larger than the file
-  EXPECT_FALSE(read);
+  // A tag larger than the file is not skipped: the file then starts with no Ogg page.
+  bool read = false;
+  ogg = ReadBytes(Id3v2Header(5000000, 0) + layout.Bytes().substr(220), &read);
+  EXPECT_TRUE(read);
+  EXPECT_FALSE(ogg.IsValid());
 }
 
 TEST_F(OggVorbis, ValidityAndDurationWithoutSamples) {
@@ -329,9 +332,9 @@ TEST_F(OggVorbis, BrokenAndTruncatedFiles) {
   const std::vector<Case> cases = {
       {"empty", "", false, ""},
       {"page header only", good.substr(0, 27), false, ""},
-      {"not Ogg", noMagic, false, ""},
+      {"not Ogg", noMagic, true, ""},
       {"identification cut", good.substr(0, identification + 29), false, ""},
-      {"wrong packet type", wrongPacket, false, ""},
+      {"wrong packet type", wrongPacket, true, ""},
       {"ends after identification", good.substr(0, identification + 30), true, ""},
       {"second page cut", good.substr(0, identification + 30 + 20), true, ""},
       {"comment items cut", good.substr(0, comments + 7 + 4 + layout.vendor.size() + 4 + 4 + 10 + 6), true, "Kept"},
@@ -354,16 +357,23 @@ TEST_F(OggVorbis, ReadResetsEarlierValuesAndMissingFilesFail) {
   TMemoryStream first(layout.Bytes());
   TOggVorbis ogg;
   ASSERT_TRUE(ogg.Read(first));
-  TMemoryStream broken(std::string("not an ogg file at all, not at all"));
-  EXPECT_FALSE(ogg.Read(broken));
+  // Another format reads, and is not valid.
+  TMemoryStream other(std::string("not an ogg file at all, not at all"));
+  EXPECT_TRUE(ogg.Read(other));
   EXPECT_EQ(ogg.Title(), "");
   EXPECT_EQ(ogg.Samples(), 0);
   EXPECT_FALSE(ogg.IsValid());
+  // A stream that ends before the first page's header does not.
+  TMemoryStream cut(layout.Bytes().substr(0, 20));
+  EXPECT_FALSE(ogg.Read(cut));
+  EXPECT_FALSE(ogg.IsValid());
 
   test::TTempFolder folder;
-  EXPECT_FALSE(ogg.Read(folder.File("missing.ogg")));
+  auto missing = test::SongFile(folder.File("missing.ogg"));
+  EXPECT_FALSE(ogg.Read(missing));
   folder.Write("made.ogg", layout.Bytes());
-  ASSERT_TRUE(ogg.Read(folder.File("made.ogg")));
+  auto made = test::SongFile(folder.File("made.ogg"));
+  ASSERT_TRUE(ogg.Read(made));
   EXPECT_EQ(ogg.Title(), "Old");
 }
 
@@ -382,7 +392,8 @@ TEST_F(OggVorbis, FileMadeByOggenc) {
   ASSERT_EQ(std::system(("oggenc -Q --utf8 -b 128 -t 'Caf\xC3\xA9' -a Artist -l Album -G Genre -d 2004 -N 7 -c 'COMMENT=Fine' '" +
                          wav + "' -o '" + ogg + "'").c_str()), 0);
   TOggVorbis reader;
-  ASSERT_TRUE(reader.Read(ogg));
+  auto file = test::SongFile(ogg);
+  ASSERT_TRUE(reader.Read(file));
   EXPECT_TRUE(reader.IsValid());
   EXPECT_EQ(reader.Channels(), 2);
   EXPECT_EQ(reader.SampleRate(), 44100);
@@ -409,7 +420,8 @@ TEST_F(OggVorbis, FileMadeByFfmpegWithTrackOfTotal) {
                                 ogg + "'").c_str());
   if (made != 0) GTEST_SKIP() << "this ffmpeg cannot encode Vorbis";
   TOggVorbis reader;
-  ASSERT_TRUE(reader.Read(ogg));
+  auto file = test::SongFile(ogg);
+  ASSERT_TRUE(reader.Read(file));
   EXPECT_TRUE(reader.IsValid());
   EXPECT_EQ(reader.Channels(), 1);
   EXPECT_EQ(reader.SampleRate(), 22050);

@@ -7,6 +7,7 @@
 
 #include "io/MemoryStream.h"
 #include "songinfo/readers/WMAfile.h"
+#include "support/SongFile.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -131,6 +132,22 @@ TEST(WMAfile, ValidFileGivesItsAudioFormatAndTrimmedTexts) {
   EXPECT_EQ(wma.Genre(), u"Rock");
   EXPECT_EQ(wma.Comment(), u"Described");
   EXPECT_EQ(wma.Track(), 5);
+}
+
+// The reader takes the header in reads of 4096 bytes: an object whose identifier lies in one
+// read and its size in the next is still recognised.
+TEST(WMAfile, ObjectHeadersAcrossReadsAreRecognised) {
+  for (const std::size_t guidEnd : {4095u, 4096u, 4097u, 4100u}) {
+    SCOPED_TRACE(guidEnd);
+    // An unknown object fills the header up to the File Properties Object's identifier.
+    const std::size_t filler = guidEnd - 16 - 30;
+    const std::string bytes =
+        AsfFile({Object("1806D474-CADF-4509-A4BA-9AABCB96AAE8", std::string(filler - 24, '\0')), AudioObjects()},
+                20000);
+    const TWMAfile wma = ReadBytes(bytes);
+    EXPECT_TRUE(wma.IsValid());
+    EXPECT_EQ(wma.BitRate(), 128);
+  }
 }
 
 TEST(WMAfile, PlausibilityTestDecidesWhetherAnythingIsKept) {
@@ -282,9 +299,11 @@ TEST(WMAfile, ReadResetsAndMissingFilesFail) {
   ExpectEmpty(wma, "after an MP3");
 
   test::TTempFolder folder;
-  EXPECT_FALSE(wma.Read(folder.File("missing.wma")));
+  auto missing = test::SongFile(folder.File("missing.wma"));
+  EXPECT_FALSE(wma.Read(missing));
   folder.Write("made.wma", good.Bytes());
-  ASSERT_TRUE(wma.Read(folder.File("made.wma")));
+  auto made = test::SongFile(folder.File("made.wma"));
+  ASSERT_TRUE(wma.Read(made));
   EXPECT_EQ(wma.Title(), u"Title");
 }
 
@@ -300,7 +319,8 @@ TEST(WMAfile, FileMadeByFfmpeg) {
        "-metadata WM/Year=2004 -metadata WM/Track=7 '" + wma + "'").c_str());
   if (made != 0) GTEST_SKIP() << "this ffmpeg cannot encode WMA";
   TWMAfile reader;
-  ASSERT_TRUE(reader.Read(wma));
+  auto file = test::SongFile(wma);
+  ASSERT_TRUE(reader.Read(file));
   ASSERT_TRUE(reader.IsValid());
   EXPECT_EQ(reader.FileSize(), static_cast<std::int64_t>(folder.Read("out.wma").size()));
   EXPECT_EQ(reader.Channels(), 1);

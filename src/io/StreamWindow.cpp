@@ -1,11 +1,37 @@
-#include "songinfo/readers/StreamWindow.h"
+#include "io/StreamWindow.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sonvira {
 
 TStreamWindow::TStreamWindow(TStream& stream, std::int64_t streamSize, std::size_t chunk)
     : stream_(stream), streamSize_(std::max<std::int64_t>(streamSize, 0)), chunk_(chunk) {}
+
+bool TStreamWindow::Copy(std::int64_t position, void* out, std::size_t count, std::size_t want) {
+  if (!Fill(position, count, want)) return false;
+  if (count > 0) std::memcpy(out, At(position), count);
+  return true;
+}
+
+bool TStreamWindow::Copy(std::int64_t position, std::size_t count, std::string& out, std::size_t want) {
+  if (!Fill(position, count, want)) return false;
+  out.assign(reinterpret_cast<const char*>(count > 0 ? At(position) : nullptr), count);
+  return true;
+}
+
+bool TStreamWindow::CopyToZero(std::int64_t position, std::string& out, std::size_t want) {
+  out.clear();
+  for (;;) {
+    if (!Fill(position, 1, want)) return false;
+    const auto* bytes = reinterpret_cast<const char*>(At(position));
+    const std::size_t available = Available(position);
+    const auto* zero = static_cast<const char*>(std::memchr(bytes, 0, available));
+    out.append(bytes, zero ? static_cast<std::size_t>(zero - bytes) : available);
+    if (zero) return true;
+    position += static_cast<std::int64_t>(available);
+  }
+}
 
 std::size_t TStreamWindow::Available(std::int64_t position) const {
   if (position < start_ || position - start_ >= static_cast<std::int64_t>(length_)) return 0;

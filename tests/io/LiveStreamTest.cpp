@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "images/LiveStream.h"
+#include "io/LiveStream.h"
 
 namespace sonvira {
 namespace {
