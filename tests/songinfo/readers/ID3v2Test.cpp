@@ -216,6 +216,12 @@ TEST(ID3v2, ReadsPicturesInFrameOrder) {
   EXPECT_EQ(tag.Pictures[2].Data, "GIF");
   EXPECT_EQ(tag.Title, "After");
 
+  // A description longer than what is read of a picture's head first.
+  const TID3v2 longer = ReadBytes(File(Id3v2Tag(3, Id3v2Frame(3, "APIC", "\0image/png\0\x03"s + std::string(3000, 'd') + "\0PNG"s))));
+  ASSERT_EQ(longer.Pictures.size(), 1u);
+  EXPECT_EQ(longer.Pictures[0].Description, std::string(3000, 'd'));
+  EXPECT_EQ(longer.Pictures[0].Data, "PNG");
+
   // Version 2 "PIC" frames are not read.
   EXPECT_TRUE(ReadBytes(File(Id3v2Tag(2, Id3v2Frame(2, "PIC", "\0JPG\x03\0data"s)))).Pictures.empty());
 }
