@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,8 @@
 #include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"
 #include "support/Jpeg.h"
+#include "support/OptionsDocument.h"
+#include "support/TaggedSong.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -33,44 +34,9 @@ constexpr int kRuns = 200;
 constexpr int kWarmUp = 12;  // fills the history (10 songs) before anything is measured
 constexpr double kTargetMs = 50;
 
-std::string BigEndian32(std::size_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
-std::string TextFrame(const std::string& id, const std::string& text) {
-  return id + BigEndian32(text.size() + 1) + std::string(2, '\0') + '\0' + text;
-}
-
-// An ID3v2.3 tag with title, artist, album and the cover, then a second of MPEG frames.
-void WriteSong(const fs::path& file, const std::string& title, const std::string& cover) {
-  const std::string apic = std::string(1, '\0') + "image/jpeg" + '\0' + '\3' + "Cover" + '\0' + cover;
-  const std::string frames = TextFrame("TIT2", title) + TextFrame("TPE1", "Bench Artist") +
-                             TextFrame("TALB", "Bench Album") + "APIC" + BigEndian32(apic.size()) +
-                             std::string(2, '\0') + apic;
-  std::string tag = std::string("ID3\x03", 4) + '\0' + '\0';
-  for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((frames.size() >> shift) & 0x7F);
-  std::string audio;
-  for (int i = 0; i < 38; ++i) audio += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
-  std::ofstream(file, std::ios::binary) << tag << frames << audio;
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteOptions(const fs::path& plugins, const fs::path& out) {
-  std::ofstream(plugins / "config" / "sonvira.xml", std::ios::binary)
-      << "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
-         "<Sonvira><Connections><connection><method>Local Save</method><name>Bench</name><path>"
-      << test::WindowsName(out)
-      << "</path><filename>index.html</filename><file format=\"html\"><template>template.html</template></file>"
-         "<history>10</history><frequency>1</frequency><extensions><extension name=\"mp3\">true</extension>"
-         "</extensions></connection></Connections><Options><errors>true</errors><icon>true</icon>"
-         "<dialog>false</dialog><enabled>true</enabled><updatetime>1</updatetime><image>small</image>"
-         "<amazon_id></amazon_id><proxy><address></address><username></username><password></password><port></port>"
-         "</proxy></Options></Sonvira>\n";
+  std::ofstream(plugins / "config" / "sonvira.xml", std::ios::binary) << test::OptionsDocument(
+      test::LocalSaveConnection("Bench", test::WindowsName(out), "index.html", 10), 1);
 }
 
 // The real Local Save transferrer, noting when the page is in place.
@@ -122,7 +88,7 @@ int main() {
     const fs::path file = folder.Path() / (std::string(title) + ".mp3");
     const std::string cover = test::MakeJpeg(224, 224, static_cast<unsigned>(title[5]));
     coverBytes = cover.size();
-    WriteSong(file, title, cover);
+    test::WriteTaggedSong(file, {.Title = title, .Artist = "Bench Artist", .Album = "Bench Album", .Cover = cover});
     script.Playlist.push_back({.FileName = test::WindowsName(file), .Title = title, .Length = 1, .Bitrate = 128});
   }
   script.PlayState = PLAY_STATE_PLAYING;
@@ -169,8 +135,8 @@ int main() {
     }
     plugin.Quit();
   }
-  const std::string page = ReadFile(out / "index.html");
-  const std::string history = ReadFile(plugins / "connections" / "Bench.xml");
+  const std::string page = test::ReadFile(out / "index.html");
+  const std::string history = test::ReadFile(plugins / "connections" / "Bench.xml");
   OverrideHostExecutablePath("");
   if (page.find("Song B") == std::string::npos || page.find("base64,/9j/") == std::string::npos) {
     std::fprintf(stderr, "the page does not show the last song with its cover\n");

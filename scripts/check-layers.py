@@ -10,9 +10,6 @@ import sys
 root = pathlib.Path(__file__).resolve().parent.parent
 src = root / "src"
 
-# Includes that another change is taking away; each is only noted while it is still there.
-pending: set[tuple[str, str]] = set()
-
 
 def read_order():
     for line in (root / "README.md").read_text(encoding="utf-8").splitlines():
@@ -29,7 +26,7 @@ def folder_of(relative):
 
 def main():
     rank = read_order()
-    faults, used_pending = [], set()
+    faults = []
     edges = {}
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
@@ -39,7 +36,7 @@ def main():
         if here and here not in rank:
             faults.append(f"src/{here}/ is in no layer of README.md's order")
             continue
-        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
             match = re.match(r'\s*#\s*include\s+"([^"]+)"', line)
             if not match or not (src / match.group(1)).is_file():
                 continue
@@ -47,18 +44,11 @@ def main():
             there = folder_of(target)
             if not here or not there or there == here:
                 continue
-            if (source, target) in pending:
-                used_pending.add((source, target))
-                continue
             if rank[there] < rank[here]:
                 faults.append(f"src/{source}:{number}: {here}/ includes {target}, a layer above it")
             elif rank[there] == rank[here]:
                 edges.setdefault(here, set()).add(there)
     faults += circles(edges)
-    for source, target in sorted(pending - used_pending):
-        print(f"check-layers: src/{source} no longer includes {target}; its pending entry can go")
-    for source, target in sorted(used_pending):
-        print(f"check-layers: pending: src/{source} includes {target}")
     for fault in sorted(set(faults)):
         print(f"check-layers: {fault}")
     return 1 if faults else 0

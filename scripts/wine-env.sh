@@ -49,6 +49,12 @@ if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARGS...]" >&2
   exit 2
 fi
-# wineserver -w inside the X session: Wine's processes end before their display goes. A true
-# colour screen, so that screenshots of the plug-in's windows can be checked by colour.
-exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '"$@"; status=$?; wineserver -w; exit $status' sonvira-wine "$@"
+# The server and Wine's own services start first, with their output away from the command's:
+# otherwise each program the command starts (ctest starts one a test) boots them anew and its
+# reader waits seconds for the pipes they inherited. They stay while programs follow each other
+# within three seconds. wineserver -w inside the X session: Wine's processes end before their
+# display goes. A true colour screen, so that screenshots of the plug-in's windows can be
+# checked by colour.
+exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+  sh -c 'wineserver -p3 2>/dev/null; wine wineboot >/dev/null 2>&1; "$@"; status=$?; wineserver -w; exit $status' \
+  sonvira-wine "$@"

@@ -149,7 +149,7 @@ xmlNode* NewSongElement(xmlDoc* history, const TSongInfo& song) {
   };
   try {
     for (const auto& [name, value] : fields) AddTextElement(element, name, value);
-    for (const auto& image : song.Images) AddImageElement(element, *image);
+    for (const TWAImage& image : song.Images) AddImageElement(element, image);
   } catch (...) {
     xmlFreeNode(element);
     throw;

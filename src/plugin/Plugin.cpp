@@ -10,22 +10,6 @@
 
 namespace sonvira {
 
-namespace {
-
-std::unique_ptr<TWinAmp>& TheWinAmp() {
-  static std::unique_ptr<TWinAmp> winAmp;
-  return winAmp;
-}
-
-}  // namespace
-
-TWinAmp& GetWinAmp(TScheduler& scheduler) {
-  if (!TheWinAmp()) TheWinAmp() = std::make_unique<TWinAmp>(scheduler);
-  return *TheWinAmp();
-}
-
-void DestroyWinAmp() { TheWinAmp().reset(); }
-
 TPlugin::TPlugin(TScheduler& scheduler, TSongWindowView& view, TPluginSetup setup)
     : scheduler_(scheduler), view_(view), setup_(std::move(setup)) {
   if (!setup_.SongWindow.Configure) setup_.SongWindow.Configure = [this] { Config(); };
@@ -39,9 +23,13 @@ TPlugin::~TPlugin() {
   }
 }
 
+TWinAmp& TPlugin::GetWinAmp() {
+  if (!watcher_) watcher_ = std::make_unique<TWinAmp>(scheduler_);
+  return *watcher_;
+}
+
 int TPlugin::Init(WindowHandle mainWindow) {
-  watcher_ = &GetWinAmp(scheduler_);
-  watcher_->SetMainWindow(mainWindow);
+  GetWinAmp().SetMainWindow(mainWindow);
   // Without its log file the plug-in still works; the player must not go down for it.
   try {
     SetUpLogging(LogFileName());
@@ -114,10 +102,7 @@ void TPlugin::Quit() {
     if (view_.IsVisible()) view_.HideWindow();
     songWindow_.reset();
   }
-  if (watcher_) {
-    DestroyWinAmp();
-    watcher_ = nullptr;
-  }
+  watcher_.reset();
 }
 
 }  // namespace sonvira

@@ -15,11 +15,6 @@
 
 namespace sonvira {
 
-// The one song watcher: made on the first call, with `scheduler` for its check timer, and the
-// same object on every later call until DestroyWinAmp.
-TWinAmp& GetWinAmp(TScheduler& scheduler);
-void DestroyWinAmp();
-
 struct TPluginSetup {
   // The song window's parts; its Configure, when empty, becomes the plug-in's Config.
   TSongWindowSetup SongWindow;
@@ -46,18 +41,21 @@ class TPlugin {
   // destroyed and the player's windows given back their own procedures. Once.
   void Quit();
 
-  TWinAmp* Watcher() const { return watcher_; }
+  TWinAmp* Watcher() const { return watcher_.get(); }
   TSongWindow* SongWindow() const { return songWindow_.get(); }
   WindowHandle PlaylistWindow() const { return playlistWindow_; }
   WindowHandle LibraryWindow() const { return libraryWindow_; }
 
  private:
+  // The one song watcher: made on the first call, with the scheduler for its check timer, and
+  // the same object on every later call until Quit.
+  TWinAmp& GetWinAmp();
   void OnHook(THookAction action);
 
   TScheduler& scheduler_;
   TSongWindowView& view_;
   TPluginSetup setup_;
-  TWinAmp* watcher_ = nullptr;
+  std::unique_ptr<TWinAmp> watcher_;
   std::unique_ptr<TSongWindow> songWindow_;
   std::unique_ptr<THooks> hooks_;
   WindowHandle playlistWindow_ = 0;

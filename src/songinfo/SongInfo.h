@@ -1,7 +1,7 @@
 #pragma once
-// The record of the current song. Texts are 8-bit code page strings; empty is unknown.
+// The record of the current song, a plain value: each transfer pass works on its own copy.
+// Texts are 8-bit code page strings; empty is unknown.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +11,6 @@ namespace sonvira {
 
 class TSongInfo {
  public:
-  TSongInfo() = default;
-  // Copies are deep: each transfer pass works on its own copy of the record.
-  TSongInfo(const TSongInfo& other);
-  TSongInfo& operator=(const TSongInfo& other);
-  TSongInfo(TSongInfo&&) noexcept = default;
-  TSongInfo& operator=(TSongInfo&&) noexcept = default;
-  ~TSongInfo() { ClearImages(); }
-
   // First step of every refill: nothing of the previous song survives.
   void SetFileName(const std::string& name);
   // Empties every text but FileName, zeroes the integers but PlayCount, drops the images.
@@ -26,11 +18,11 @@ class TSongInfo {
   void AddImage(const std::string& contentType, const std::string& data, const std::string& imageType,
                 const std::string& description);
   int ImageCount() const { return static_cast<int>(Images.size()); }
-  // Still owned by the record; valid until the next refill.
-  const TWAImage& GetImage(int index) const { return *Images.at(static_cast<std::size_t>(index)); }
+  // Still owned by the record; valid until the next image is added.
+  const TWAImage& GetImage(int index) const { return Images.at(static_cast<std::size_t>(index)); }
   void ClearImages() { Images.clear(); }
 
-  std::vector<std::unique_ptr<TWAImage>> Images;
+  std::vector<TWAImage> Images;
   std::int32_t SongPosition = 0;  // ms; -1 when the player does not know
   std::int32_t PlaylistIndex = 0;  // from 1
   std::int32_t Bitrate = 0;        // kbit/s

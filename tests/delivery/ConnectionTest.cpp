@@ -10,10 +10,10 @@
 
 #include "delivery/Connection.h"
 #include "history/XmlText.h"
-#include "logging/Logging.h"
 #include "platform/CodePage.h"
 #include "platform/HostPaths.h"
 #include "platform/Shell.h"
+#include "support/LogRecorder.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -30,16 +30,6 @@ class TRecordingShell : public TShell {
   }
   bool OpenAddress(const std::string&) override { return false; }
   std::vector<std::string> boxes;
-};
-
-// Records "LEVEL message" of each log line.
-class TRecordingAppender : public TAppender {
- public:
-  explicit TRecordingAppender(std::vector<std::string>& lines) : lines_(lines) {}
-  void WriteEvent(const TLoggingEvent& event) override { lines_.push_back(event.Level().Name() + " " + event.Message()); }
-
- private:
-  std::vector<std::string>& lines_;
 };
 
 // Its output names the play state and the number of songs it saw at its last Build.
@@ -121,11 +111,8 @@ class Connection : public ::testing::Test {
     OverrideHostExecutablePath(WindowsName(folder_, "winamp.exe"));
     std::filesystem::create_directories(folder_.Path() / "Plugins" / "Sonvira" / "connections");
     SetShell(&shell_);
-    InitLogging();
-    RootLogger().AttachAppender(std::make_unique<TRecordingAppender>(log_));
   }
   void TearDown() override {
-    InitLogging();
     SetShell(nullptr);
     OverrideHostExecutablePath("");
     SetAnsiCodePage("");
@@ -169,7 +156,8 @@ class Connection : public ::testing::Test {
 
   TTempFolder folder_;
   TRecordingShell shell_;
-  std::vector<std::string> log_, messages_, creators_, transferrers_, delivered_;
+  test::TLogRecorder log_;
+  std::vector<std::string> messages_, creators_, transferrers_, delivered_;
   TRecordingCreator* creator_ = nullptr;
   TRecordingTransferrer* transferrer_ = nullptr;
 };
@@ -236,7 +224,7 @@ TEST_F(Connection, SettingsOfTheConnectionElement) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.element);
-    log_.clear(), messages_.clear(), creators_.clear(), transferrers_.clear(), shell_.boxes.clear();
+    log_.Clear(), messages_.clear(), creators_.clear(), transferrers_.clear(), shell_.boxes.clear();
     const auto connection = Load(c.element);
     EXPECT_EQ(connection->Name(), c.name);
     EXPECT_EQ(connection->HistoryFileName(), HistoryFile(c.name));
@@ -248,7 +236,7 @@ TEST_F(Connection, SettingsOfTheConnectionElement) {
     EXPECT_EQ(messages_, c.messages);
     EXPECT_EQ(shell_.boxes, c.boxes);
     std::vector<std::string> errors;
-    for (const std::string& line : log_)
+    for (const std::string& line : log_.Lines())
       if (line.rfind("ERROR ", 0) == 0) errors.push_back(line);
     EXPECT_EQ(errors, c.errors);
   }
@@ -387,7 +375,7 @@ TEST_F(Connection, LogLinesOfAPass) {
       "DEBUG Radio transferring...",
       "DEBUG Radio transferred",
   };
-  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(log_.Lines(), expected);
 }
 
 TEST_F(Connection, HistorySurvivesARestart) {
@@ -471,18 +459,19 @@ TEST_F(Connection, UnreadableHistoryIsKeptAside) {
     std::filesystem::create_directories(folder_.Path() / HistoryPath(""));
     for (const std::string& name : c.taken) folder_.Write(HistoryPath(name), "taken");
     folder_.Write(HistoryPath("Radio.xml"), c.bytes);
-    log_.clear();
+    log_.Clear();
 
     const auto connection = Load(HttpElement("Radio", ""));
     EXPECT_EQ(folder_.Read(HistoryPath(c.keptAs)), c.bytes);
     for (const std::string& name : c.taken) EXPECT_EQ(folder_.Read(HistoryPath(name)), "taken");
     TXmlDocument empty = ParseXml(folder_.Read(HistoryPath("Radio.xml")), "Radio.xml");
     EXPECT_EQ(Outline(empty.get()), std::vector<std::string>{});
-    ASSERT_EQ(log_.size(), 2u);
+    const std::vector<std::string> lines = log_.Lines();
+    ASSERT_EQ(lines.size(), 2u);
     const std::string line = "INFO Radio: created song history file " + HistoryFile("Radio") +
                              "; the unreadable one is kept as " + ConnectionsFolder() + c.keptAs + " (";
-    EXPECT_EQ(log_[1].rfind(line, 0), 0u) << log_[1];
-    EXPECT_NE(log_[1].find(c.problem), std::string::npos) << log_[1];
+    EXPECT_EQ(lines[1].rfind(line, 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(c.problem), std::string::npos) << lines[1];
   }
 }
 

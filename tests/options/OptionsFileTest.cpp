@@ -10,8 +10,8 @@
 #include "lib/xml/Xml.h"
 #include "options/OptionText.h"
 #include "options/OptionsFile.h"
-#include "options/OptionsFixture.h"
 #include "platform/CodePage.h"
+#include "support/OptionsFixture.h"
 
 namespace sonvira {
 namespace {
@@ -193,7 +193,7 @@ TEST_F(OptionsFile, LoadReadsWhatTheFileStatesAndKeepsTheRest) {
   for (const Case& c : cases) {
     std::filesystem::remove(OptionsPath());
     if (c.file) WriteOptions(*c.file);
-    lines_.clear();
+    log_.Clear();
     TWatcherOptions start = before;
     if (c.startDisabled) start.SVEnabled = false;
     TWatcherOptions options = start;
@@ -201,7 +201,7 @@ TEST_F(OptionsFile, LoadReadsWhatTheFileStatesAndKeepsTheRest) {
     TWatcherOptions expected = start;
     c.change(expected);
     EXPECT_EQ(options, expected) << c.name;
-    const std::vector<std::string> errors = LinesStarting("ERROR:");
+    const std::vector<std::string> errors = log_.Starting("ERROR ");
     if (*c.logged) {
       ASSERT_EQ(errors.size(), 1u) << c.name;
       EXPECT_NE(errors[0].find(c.logged), std::string::npos) << c.name << ": " << errors[0];

@@ -5,8 +5,8 @@
 #include "lib/xml/Xml.h"
 #include "options/ConnectionElements.h"
 #include "options/OptionsFile.h"
-#include "options/OptionsFixture.h"
 #include "options/StartUpRead.h"
+#include "support/OptionsFixture.h"
 
 namespace sonvira {
 namespace {
@@ -69,9 +69,9 @@ class StartUpRead : public TOptionsFixture {
   // The lines of ConfigXmlError, in order.
   std::vector<std::string> ProblemLines() const {
     std::vector<std::string> found;
-    for (const std::string& line : lines_)
-      if (line.starts_with("DEBUG:XML error node: ") || line.starts_with("DEBUG:Value: ") ||
-          line.starts_with("DEBUG:value: "))
+    for (const std::string& line : log_.Lines())
+      if (line.starts_with("DEBUG XML error node: ") || line.starts_with("DEBUG Value: ") ||
+          line.starts_with("DEBUG value: "))
         found.push_back(line.substr(6));
     return found;
   }
@@ -127,9 +127,9 @@ TEST_F(StartUpRead, DocumentsValidateOrNameWhatIsWrong) {
   };
   for (const Case& c : cases) {
     WriteOptions(c.document);
-    lines_.clear();
+    log_.Clear();
     const TConnectionElements read = ReadConnectionElementsAtStartUp();
-    EXPECT_TRUE(Logged(c.valid ? "DEBUG:Config valid: True" : "DEBUG:Config valid: False")) << c.name;
+    EXPECT_TRUE(Logged(c.valid ? "DEBUG Config valid: True" : "DEBUG Config valid: False")) << c.name;
     EXPECT_EQ(ProblemLines(), c.problems) << c.name;
     EXPECT_EQ(Names(read.Elements), c.elements) << c.name;
     EXPECT_EQ(ReadOptions(), c.document) << c.name;
@@ -146,10 +146,10 @@ TEST_F(StartUpRead, OtherDocumentTypesAreNeverFetched) {
   };
   for (const std::string& docType : cases) {
     WriteOptions(Document(kHttp, kOptions, docType));
-    lines_.clear();
+    log_.Clear();
     const TConnectionElements read = ReadConnectionElementsAtStartUp();
-    EXPECT_TRUE(Logged("DEBUG:Config valid: False")) << docType;
-    EXPECT_TRUE(Logged("INFO:Config not validated: its document type is not \"-//Sonvira//DTD Config 2.0//EN\""))
+    EXPECT_TRUE(Logged("DEBUG Config valid: False")) << docType;
+    EXPECT_TRUE(Logged("INFO Config not validated: its document type is not \"-//Sonvira//DTD Config 2.0//EN\""))
         << docType;
     EXPECT_EQ(read.Elements.size(), 1u) << docType;
   }
@@ -161,11 +161,11 @@ TEST_F(StartUpRead, FirstStartWritesTheDefaultFileWhichIsValid) {
   EXPECT_TRUE(std::filesystem::exists(OptionsPath()));
   EXPECT_NE(read.Document, nullptr);
   EXPECT_TRUE(read.Elements.empty());
-  const std::vector<std::string> expected = {"DEBUG:Dtd file: " + DtdFileAddress(DtdFileName()),
-                                             "DEBUG:Config valid: True"};
-  EXPECT_EQ(lines_, expected);
+  const std::vector<std::string> expected = {"DEBUG Dtd file: " + DtdFileAddress(DtdFileName()),
+                                             "DEBUG Config valid: True"};
+  EXPECT_EQ(log_.Lines(), expected);
   // The folder's space reaches the address escaped.
-  EXPECT_NE(lines_[0].find("/Win%20amp/Plugins/Sonvira/dtd/sonvira.dtd"), std::string::npos) << lines_[0];
+  EXPECT_NE(log_.Lines()[0].find("/Win%20amp/Plugins/Sonvira/dtd/sonvira.dtd"), std::string::npos) << log_.Lines()[0];
 }
 
 TEST_F(StartUpRead, NotWellFormedFileIsLeftAlone) {
@@ -175,11 +175,11 @@ TEST_F(StartUpRead, NotWellFormedFileIsLeftAlone) {
   EXPECT_EQ(ReadOptions(), broken);
   EXPECT_EQ(read.Document, nullptr);
   EXPECT_TRUE(read.Elements.empty());
-  const std::vector<std::string> errors = LinesStarting("ERROR:");
+  const std::vector<std::string> errors = log_.Starting("ERROR ");
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("ERROR:Cannot read the options: ", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[0].rfind("ERROR Cannot read the options: ", 0), 0u) << errors[0];
   EXPECT_NE(errors[0].find("(line 5, column"), std::string::npos) << errors[0];
-  EXPECT_TRUE(Logged("DEBUG:Config valid: False"));
+  EXPECT_TRUE(Logged("DEBUG Config valid: False"));
   // The plain reread after the configuration dialog leaves it alone just as well.
   EXPECT_TRUE(ReadConnectionElements().Elements.empty());
   EXPECT_EQ(ReadOptions(), broken);
@@ -200,12 +200,12 @@ TEST_F(StartUpRead, UnusableDtdStillGivesTheConnections) {
   for (const Case& c : cases) {
     std::filesystem::remove(dtd);
     if (c.dtd) std::ofstream(dtd, std::ios::binary) << c.dtd;
-    lines_.clear();
+    log_.Clear();
     const TConnectionElements read = ReadConnectionElementsAtStartUp();
-    const std::vector<std::string> errors = LinesStarting("ERROR:Cannot read the DTD: ");
+    const std::vector<std::string> errors = log_.Starting("ERROR Cannot read the DTD: ");
     ASSERT_EQ(errors.size(), 1u) << c.name;
     EXPECT_NE(errors[0].find(c.logged), std::string::npos) << errors[0];
-    EXPECT_TRUE(Logged("DEBUG:Config valid: False")) << c.name;
+    EXPECT_TRUE(Logged("DEBUG Config valid: False")) << c.name;
     EXPECT_EQ(Names(read.Elements), std::vector<std::string>{"connection:Blog"}) << c.name;
   }
 }

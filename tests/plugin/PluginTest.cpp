@@ -3,21 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "options/OptionsFixture.h"
-#include "platform/ManualScheduler.h"
 #include "player/WinampMessages.h"
-#include "plugin/Plugin.h"
-#include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"
+#include "support/PluginFixture.h"
 
 namespace sonvira {
 namespace {
 
 using namespace std::chrono_literals;
+using test::ReadFile;
 
 TEST(PluginHooks, WhichMessagesStartTheCheck) {
   struct TCase {
@@ -44,10 +42,10 @@ TEST(PluginHooks, WhichMessagesStartTheCheck) {
   }
 }
 
-class Plugin : public test::TOptionsFixture {
+class Plugin : public test::TPluginFixture {
  protected:
   void SetUp() override {
-    TOptionsFixture::SetUp();
+    TPluginFixture::SetUp();
     std::filesystem::copy(SourceFile("dist/Plugins/Sonvira/templates"), Plugins() / "templates");
     std::filesystem::create_directories(Plugins() / "connections");  // as installed
     std::filesystem::create_directories(folder_.Path() / "out");
@@ -57,57 +55,16 @@ class Plugin : public test::TOptionsFixture {
                        {.FileName = "C:\\Music\\b.mp3", .Title = "B", .Metadata = {{"title", "Song B"}}}};
     player_ = std::make_unique<TSimPlayer>(script);
   }
-  void TearDown() override {
-    plugin_.reset();
-    player_.reset();
-    TOptionsFixture::TearDown();
-  }
 
-  std::filesystem::path Plugins() const { return host_ / "Plugins" / "Sonvira"; }
   // Local Save HTML connections, each writing out/<name>.html.
   std::string Options(const std::vector<std::string>& names, int updateTime) const {
     std::string connections;
     for (const std::string& name : names)
-      connections += "<connection><method>Local Save</method><name>" + name + "</name><path>" +
-                     WindowsName(folder_.Path() / "out") + "</path><filename>" + name +
-                     ".html</filename><file format=\"html\"><template>template.html</template></file>"
-                     "<history>5</history><frequency>1</frequency>"
-                     "<extensions><extension name=\"mp3\">true</extension></extensions></connection>";
-    return "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
-           "<Sonvira><Connections>" + connections + "</Connections><Options><errors>true</errors><icon>true</icon>"
-           "<dialog>false</dialog><enabled>true</enabled><updatetime>" + std::to_string(updateTime) +
-           "</updatetime><image>small</image><amazon_id></amazon_id><proxy><address></address><username></username>"
-           "<password></password><port></port></proxy></Options></Sonvira>\n";
+      connections += test::LocalSaveConnection(name, WindowsName(folder_.Path() / "out"), name + ".html", 5);
+    return test::OptionsDocument(connections, updateTime);
   }
-  TPlugin& Start(TPluginSetup setup = {}) {
-    plugin_ = std::make_unique<TPlugin>(scheduler_, view_, std::move(setup));
-    EXPECT_EQ(plugin_->Init(player_->MainWindow()), 0);
-    return *plugin_;
-  }
-  // The check after the delay has run and so has the pass it started.
-  void Wait(std::chrono::milliseconds delay) {
-    scheduler_.Advance(delay);
-    if (plugin_->SongWindow()) plugin_->SongWindow()->WaitForPasses();
-    scheduler_.RunPosted();
-  }
-  std::string Read(const std::filesystem::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::string Page(const std::string& name = "Local") const { return Read(folder_.Path() / "out" / (name + ".html")); }
-  // How often the log file says that the connection delivered.
-  int Deliveries(const std::string& name = "Local") const {
-    const std::string log = Read(Plugins() / "sv_plug_in.log");
-    int count = 0;
-    for (auto at = log.find(name + " transferred"); at != std::string::npos; at = log.find(name + " transferred", at + 1))
-      ++count;
-    return count;
-  }
-
-  TManualScheduler scheduler_;
-  TNoScreenView view_;
-  std::unique_ptr<TSimPlayer> player_;
-  std::unique_ptr<TPlugin> plugin_;
+  std::string Page(const std::string& name = "Local") const { return ReadFile(folder_.Path() / "out" / (name + ".html")); }
+  int Deliveries(const std::string& name = "Local") const { return TPluginFixture::Deliveries(name); }
 };
 
 TEST_F(Plugin, PlayPublishesAfterTheDelayStopPublishesAndQuitRunsTheFinalPassOnce) {
@@ -131,7 +88,7 @@ TEST_F(Plugin, PlayPublishesAfterTheDelayStopPublishesAndQuitRunsTheFinalPassOnc
   Wait(5s);
   EXPECT_NE(Page().find("Recently played"), std::string::npos);
   EXPECT_EQ(Deliveries(), 3);
-  EXPECT_NE(Read(Plugins() / "connections" / "Local.xml").find("Song B"), std::string::npos);
+  EXPECT_NE(ReadFile(Plugins() / "connections" / "Local.xml").find("Song B"), std::string::npos);
 
   std::filesystem::remove(folder_.Path() / "out" / "Local.html");
   plugin.Quit();

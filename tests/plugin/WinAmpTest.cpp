@@ -1,10 +1,10 @@
 // The song watcher against the simulated player on a manual clock.
 #include <gtest/gtest.h>
 
-#include "options/OptionsFixture.h"
 #include "platform/ManualScheduler.h"
 #include "plugin/WinAmp.h"
 #include "simplayer/SimPlayer.h"
+#include "support/OptionsFixture.h"
 
 namespace sonvira {
 namespace {
@@ -66,7 +66,7 @@ TEST_F(WinAmp, EachEventRestartsTheDelayAndOneCheckSeesTheLastState) {
   EXPECT_TRUE(calls_.empty());
   scheduler_.Advance(1s);
   EXPECT_EQ(calls_, (std::vector<TCall>{{0, "", false}}));
-  EXPECT_EQ(LinesStarting("DEBUG:Check song...").size(), 1u);
+  EXPECT_EQ(log_.Starting("DEBUG Check song...").size(), 1u);
   scheduler_.Advance(60s);
   EXPECT_EQ(calls_.size(), 1u) << "the timer fires once per start";
 }
@@ -95,7 +95,7 @@ TEST_F(WinAmp, AStreamIsFilledByThePlayerAlone) {
   scheduler_.Advance(5s);
   ASSERT_EQ(calls_, (std::vector<TCall>{{1, "Radio", true}}));
   EXPECT_EQ(watcher_->SongInfo().FileName, "http://radio.example/stream");
-  EXPECT_TRUE(LinesStarting("DEBUG:Search folder.jpg").empty()) << "the folder of a stream is empty";
+  EXPECT_TRUE(log_.Starting("DEBUG Search folder.jpg").empty()) << "the folder of a stream is empty";
 }
 
 TEST_F(WinAmp, DisabledOrWithoutDelayNothingIsChecked) {
@@ -107,7 +107,7 @@ TEST_F(WinAmp, DisabledOrWithoutDelayNothingIsChecked) {
   Play(1);
   scheduler_.Advance(600s);
   EXPECT_TRUE(calls_.empty());
-  EXPECT_TRUE(LinesStarting("DEBUG:Check song").empty());
+  EXPECT_TRUE(log_.Starting("DEBUG Check song").empty());
 }
 
 TEST_F(WinAmp, AnUnreadableFolderPictureDoesNotStopThePublishing) {
@@ -118,7 +118,7 @@ TEST_F(WinAmp, AnUnreadableFolderPictureDoesNotStopThePublishing) {
   Play(0);
   scheduler_.Advance(5s);
   EXPECT_EQ(calls_, (std::vector<TCall>{{1, "Title A", true}}));
-  EXPECT_EQ(LinesStarting("ERROR:Folder image not used: ").size(), 1u);
+  EXPECT_EQ(log_.Starting("ERROR Folder image not used: ").size(), 1u);
 }
 
 TEST_F(WinAmp, TheCoverSearchNeedsArtistAndAlbumAndItsFailureDoesNotStopThePublishing) {
@@ -137,7 +137,7 @@ TEST_F(WinAmp, TheCoverSearchNeedsArtistAndAlbumAndItsFailureDoesNotStopThePubli
   int n = 0;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.artist + "|" + c.album);
-    lines_.clear();
+    log_.Clear();
     calls_.clear();
     const std::string title = "Song " + std::to_string(++n);
     player_->Script().Playlist[0] = {.FileName = WindowsName(music / "a.mp3"),
@@ -146,8 +146,8 @@ TEST_F(WinAmp, TheCoverSearchNeedsArtistAndAlbumAndItsFailureDoesNotStopThePubli
     Play(0);
     scheduler_.Advance(5s);
     EXPECT_EQ(calls_, (std::vector<TCall>{{1, title, true}}));
-    EXPECT_EQ(Logged("INFO:Error while trying to connect Amazon Web Services"), c.searched);
-    EXPECT_EQ(LinesStarting("ERROR:Folder image not used: ").size(), 1u) << "the search runs after the folder image";
+    EXPECT_EQ(Logged("INFO Error while trying to connect Amazon Web Services"), c.searched);
+    EXPECT_EQ(log_.Starting("ERROR Folder image not used: ").size(), 1u) << "the search runs after the folder image";
     EXPECT_EQ(watcher_->SongInfo().ImageUrl, "");
   }
 }

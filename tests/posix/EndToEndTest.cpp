@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,19 +17,18 @@
 #include "delivery/ConnectionParts.h"
 #include "delivery/FtpTransferrer.h"
 #include "delivery/HttpTransferrer.h"
-#include "options/OptionsFixture.h"
-#include "platform/ManualScheduler.h"
 #include "player/WinampMessages.h"
-#include "plugin/Plugin.h"
 #include "posix/PeerProcess.h"
-#include "simplayer/NoScreenView.h"
 #include "simplayer/SimPlayer.h"
+#include "support/PluginFixture.h"
+#include "support/TaggedSong.h"
 
 namespace sonvira {
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using test::ReadFile;
 using test::TPeerProcess;
 using TLines = std::vector<std::string>;
 using TFields = std::vector<std::pair<std::string, std::string>>;
@@ -58,32 +56,6 @@ const TSong kSongs[] = {
     {"e.mp3", "Echo", "Echo", "Echo"},
 };
 constexpr char kArtist[] = "The Testers";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string BigEndian32(std::size_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
-std::string TextFrame(const std::string& id, const std::string& text) {
-  return id + BigEndian32(text.size() + 1) + std::string(3, '\0') + text;  // flags, then ISO-8859-1
-}
-
-// An ID3v2.3 tag with title, artist and track in front of a few silent MPEG frames.
-void WriteSong(const fs::path& file, const std::string& title, int track) {
-  const std::string frames =
-      TextFrame("TIT2", title) + TextFrame("TPE1", kArtist) + TextFrame("TRCK", std::to_string(track));
-  std::string tag = "ID3\x03";
-  tag += std::string(2, '\0');
-  for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((frames.size() >> shift) & 0x7F);
-  std::string audio;
-  for (int i = 0; i < 4; ++i) audio += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
-  std::ofstream(file, std::ios::binary) << tag << frames << audio;
-}
 
 // Each request the recording server wrote, as head and body.
 std::vector<std::pair<std::string, std::string>> RecordedRequests(const fs::path& folder) {
@@ -116,10 +88,10 @@ TLines Values(const TFields& fields, const std::string& name) {
   return values;
 }
 
-class EndToEnd : public test::TOptionsFixture {
+class EndToEnd : public test::TPluginFixture {
  protected:
   void SetUp() override {
-    TOptionsFixture::SetUp();
+    TPluginFixture::SetUp();
     fs::create_directories(Plugins() / "templates");
     std::ofstream(Plugins() / "templates" / "small.html", std::ios::binary) << kTemplate;
     fs::create_directories(Plugins() / "connections");
@@ -130,7 +102,7 @@ class EndToEnd : public test::TOptionsFixture {
     int track = 0;
     for (const TSong& song : kSongs) {
       const fs::path file = folder_.Path() / "music" / song.File;
-      WriteSong(file, song.Title, ++track);
+      test::WriteTaggedSong(file, {.Title = song.Title, .Artist = kArtist, .Track = std::to_string(++track)}, 4);
       script.Playlist.push_back({.FileName = WindowsName(file), .Title = song.Title, .Length = 1, .Bitrate = 128});
     }
     player_ = std::make_unique<TSimPlayer>(script);
@@ -139,16 +111,8 @@ class EndToEnd : public test::TOptionsFixture {
                "--user", "sonvira", "--password", kFtpPassword, "--log", (folder_.Path() / "ftp.commands").string()},
         (folder_.Path() / "ftp.stderr").string());
   }
-  void TearDown() override {
-    plugin_.reset();
-    player_.reset();
-    TOptionsFixture::TearDown();
-  }
-
-  fs::path Plugins() const { return host_ / "Plugins" / "Sonvira"; }
   fs::path FtpFile() const { return folder_.Path() / "ftproot" / "upload" / "now.html"; }
   fs::path LocalFile() const { return folder_.Path() / "out" / "now.html"; }
-  std::string Log() const { return ReadFile(Plugins() / "sv_plug_in.log"); }
 
   std::unique_ptr<TPeerProcess> StartReceiver(const fs::path& record, const TLines& options = {}) {
     fs::create_directories(record);
@@ -192,37 +156,13 @@ class EndToEnd : public test::TOptionsFixture {
                                              : std::string("<address>127.0.0.1</address><username>") + kProxyUser +
                                                    "</username><password>" + kProxyPassword + "</password><port>" +
                                                    std::to_string(proxyPort) + "</port>";
-    WriteOptions(
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
-        "<Sonvira><Connections>" + connections + "</Connections><Options><errors>true</errors><icon>true</icon>"
-        "<dialog>false</dialog><enabled>true</enabled><updatetime>" + std::to_string(kDelay) +
-        "</updatetime><image>small</image><amazon_id></amazon_id><proxy>" + proxy + "</proxy>" + more +
-        "</Options></Sonvira>\n");
+    WriteOptions(test::OptionsDocument(connections, kDelay, proxy, more));
   }
 
-  TPlugin& Start(TPluginSetup setup = {}) {
-    plugin_ = std::make_unique<TPlugin>(scheduler_, view_, std::move(setup));
-    EXPECT_EQ(plugin_->Init(player_->MainWindow()), 0);
-    return *plugin_;
-  }
-  // Lets `delay` pass on the player's clock, then waits for the passes it started.
-  void Wait(std::chrono::milliseconds delay) {
-    scheduler_.Advance(delay);
-    if (plugin_->SongWindow()) plugin_->SongWindow()->WaitForPasses();
-    scheduler_.RunPosted();
-  }
   void UpdateAll() {
     for (const TMenuItem& item : plugin_->SongWindow()->Menu().Entry(TTrayMenu::UpdateNow).Items)
       if (item.Caption == "Update All") plugin_->SongWindow()->MenuClick(item.Name);
     Wait(0ms);
-  }
-  // How often the log file says that the connection delivered.
-  int Deliveries(const std::string& name) const {
-    const std::string log = Log();
-    int count = 0;
-    for (auto at = log.find(name + " transferred"); at != std::string::npos; at = log.find(name + " transferred", at + 1))
-      ++count;
-    return count;
   }
   // The page for this state and these songs of kSongs, newest first.
   static std::string Page(bool playing, const std::vector<int>& songs) {
@@ -231,11 +171,7 @@ class EndToEnd : public test::TOptionsFixture {
     return page + "\n";
   }
 
-  TManualScheduler scheduler_;
-  TNoScreenView view_;
   std::unique_ptr<TPeerProcess> ftp_;
-  std::unique_ptr<TSimPlayer> player_;
-  std::unique_ptr<TPlugin> plugin_;
 };
 
 TEST_F(EndToEnd, ASessionReachesEveryServerOncePerDueDelivery) {

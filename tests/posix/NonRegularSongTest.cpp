@@ -17,6 +17,8 @@
 #include "platform/Files.h"
 #include "songinfo/SongInfo.h"
 #include "songinfo/TagChain.h"
+#include "support/OptionsDocument.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -92,20 +94,12 @@ TEST(NonRegularSong, InThePlaylistLetsTheHostGoOnAndQuit) {
   fs::create_directories(plugins);
   fs::copy(fs::path(SONVIRA_SOURCE_DIR) / "dist" / "Plugins" / "Sonvira", plugins, fs::copy_options::recursive);
   fs::create_directories(folder.Path() / "out");
-  std::ofstream(plugins / "config" / "sonvira.xml", std::ios::binary)
-      << "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
-         "<Sonvira><Connections><connection><method>Local Save</method><name>Page</name><path>"
-      << test::WindowsName(folder.Path() / "out")
-      << "</path><filename>index.html</filename><file format=\"html\"><template>template.html</template></file>"
-         "<history>10</history><frequency>1</frequency><extensions><extension name=\"mp3\">true</extension>"
-         "</extensions></connection></Connections><Options><errors>true</errors><icon>true</icon>"
-         "<dialog>false</dialog><enabled>true</enabled><updatetime>1</updatetime><image>small</image>"
-         "<amazon_id></amazon_id><proxy><address></address><username></username><password></password><port></port>"
-         "</proxy></Options></Sonvira>\n";
+  std::ofstream(plugins / "config" / "sonvira.xml", std::ios::binary) << test::OptionsDocument(
+      test::LocalSaveConnection("Page", test::WindowsName(folder.Path() / "out"), "index.html", 10), 1);
   const std::string fifo = folder.File("pipe.mp3");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // An ID3v2.3 tag with the title "After".
-  folder.Write("after.mp3", std::string("ID3\x03\0\0\0\0\0\x10TIT2\0\0\0\x06\0\0\0After", 26) + std::string(512, '\0'));
+  folder.Write("after.mp3", test::Id3v2Tag(3, test::Id3v2Frame(3, "TIT2", test::Latin("After"))) + std::string(512, '\0'));
 
   // A host that waits for the FIFO after all is stopped after 20 seconds, and fails.
   const std::string command = "timeout 20 " + std::string(SONVIRA_HOST_TOOL) + " --host '" + host.string() + "' --play '" + fifo +

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "options/OptionsFixture.h"
+#include "support/OptionsFixture.h"
 #include "platform/ManualScheduler.h"
 #include "player/WinampMessages.h"
 #include "plugin/Plugin.h"

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "posix/PeerProcess.h"
+#include "support/OptionsDocument.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -29,10 +31,7 @@ class SonviraHost : public testing::Test {
     fs::copy(fs::path(SONVIRA_SOURCE_DIR) / "dist" / "Plugins" / "Sonvira", Plugins(), fs::copy_options::recursive);
     fs::create_directories(folder_.Path() / "out");
     fs::create_directories(folder_.Path() / "ftproot" / "taken");  // a folder where the page should go
-    std::string frames;
-    for (int i = 0; i < 4; ++i) frames += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
-    const std::string id3v1 = "TAG" + std::string("Alpha") + std::string(25, '\0') + std::string(94, '\0') + '\xFF';
-    folder_.Write("Alpha.mp3", frames + id3v1);
+    folder_.Write("Alpha.mp3", test::SilentMpegFrames(4) + test::Id3v1Tag({.Title = "Alpha"}));
     ftp_ = std::make_unique<TPeerProcess>(
         TLines{test::PeerPython(), test::PeerScript("ftp_server.py"), "--root", (folder_.Path() / "ftproot").string(),
                "--user", "sonvira", "--password", kFtpPassword, "--log", (folder_.Path() / "ftp.commands").string()},
@@ -66,12 +65,7 @@ class SonviraHost : public testing::Test {
   // Plays the song with these connections until the first pass and the final one are done; the
   // host's output, one line each.
   TLines Play(const std::string& connections) const {
-    std::ofstream(Plugins() / "config" / "sonvira.xml", std::ios::binary)
-        << "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
-           "<Sonvira><Connections>" << connections << "</Connections><Options><errors>true</errors><icon>true</icon>"
-           "<dialog>false</dialog><enabled>true</enabled><updatetime>1</updatetime><image>small</image>"
-           "<amazon_id></amazon_id><proxy><address></address><username></username><password></password><port></port>"
-           "</proxy></Options></Sonvira>\n";
+    std::ofstream(Plugins() / "config" / "sonvira.xml", std::ios::binary) << test::OptionsDocument(connections, 1);
     const std::string command = std::string(SONVIRA_HOST_TOOL) + " --host '" + Host().string() + "' --play '" +
                                 folder_.File("Alpha.mp3") + "' --script 'play;wait 2;quit' 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -25,11 +26,9 @@ std::string RunTool(const std::string& arguments, int* status, const std::string
 TEST(SonviraTags, PrintsTheRecordAsJsonAndGoesOnAfterAnError) {
   test::TTempFolder folder;
   // An ID3v1.1 tag in Windows-1252 ("Café", track 7, genre 17 "Rock") after a few MPEG frames.
-  std::string tag = "TAG" + std::string("Caf\xE9", 4) + std::string(26, '\0') + "Artist" + std::string(24, '\0') +
-                    std::string(30, '\0') + "2001" + std::string(28, '\0') + '\0' + '\x07' + '\x11';
-  std::string frames;
-  for (int i = 0; i < 4; ++i) frames += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
-  folder.Write("a \"quoted\" name.mp3", frames + tag);
+  const std::string tag = test::Id3v1Tag(
+      {.Title = "Caf\xE9", .Artist = "Artist", .Year = "2001", .Comment = std::string(29, '\0') + '\x07', .Genre = 0x11});
+  folder.Write("a \"quoted\" name.mp3", test::SilentMpegFrames(4) + tag);
 
   int status = 0;
   const std::string output =

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "support/OptionsDocument.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -25,22 +27,11 @@ std::string RunCommand(const std::string& command) {
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-std::string Id3Frame(const std::string& id, const std::string& data) {
-  const std::size_t size = data.size();
-  return id + std::string{'\0', '\0', static_cast<char>(size >> 8), static_cast<char>(size & 0xFF), '\0', '\0'} + data;
-}
-
 // An ID3v2.3 tag, the title in ISO-8859-1 and the artist in UTF-16, before a second of MPEG audio.
 std::string SongBytes() {
-  const std::string frames = Id3Frame("TIT2", std::string("\0\xDC" "ber", 5)) +
-                             Id3Frame("TPE1", std::string("\x01\xFF\xFE\xDC\0m\0i\0t\0", 11));
-  std::string tag = "ID3\x03";
-  tag += std::string(4, '\0');
-  tag += static_cast<char>(frames.size() >> 7);
-  tag += static_cast<char>(frames.size() & 0x7F);
-  std::string audio;
-  for (int i = 0; i < 38; ++i) audio += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
-  return tag + frames + audio;
+  const std::string frames = test::Id3v2Frame(3, "TIT2", test::Latin("\xDC" "ber")) +
+                             test::Id3v2Frame(3, "TPE1", std::string("\x01\xFF\xFE\xDC\0m\0i\0t\0", 11));
+  return test::Id3v2Tag(3, frames) + test::SilentMpegFrames(38);
 }
 
 // A player folder with the plug-in and one Local Save connection "Page" that fills t.html.
@@ -49,16 +40,8 @@ void InstallPlugin(const fs::path& host, const fs::path& out) {
   fs::create_directories(plugin);
   fs::copy(fs::path(SONVIRA_SOURCE_DIR) / "dist" / "Plugins" / "Sonvira", plugin, fs::copy_options::recursive);
   std::ofstream(plugin / "templates" / "t.html", std::ios::binary) << "[sv:Song][sv:Title] by [sv:Artist];[/sv:Song]";
-  std::ofstream(plugin / "config" / "sonvira.xml", std::ios::binary)
-      << "<?xml version=\"1.0\"?>\n<!DOCTYPE Sonvira PUBLIC \"-//Sonvira//DTD Config 2.0//EN\" \"sonvira.dtd\">\n"
-         "<Sonvira><Connections><connection><method>Local Save</method><name>Page</name><path>"
-      << test::WindowsName(out)
-      << "</path><filename>index.html</filename><file format=\"html\"><template>t.html</template></file>"
-         "<history>10</history><frequency>1</frequency><extensions><extension name=\"mp3\">true</extension>"
-         "</extensions></connection></Connections><Options><errors>true</errors><icon>true</icon>"
-         "<dialog>false</dialog><enabled>true</enabled><updatetime>1</updatetime><image>small</image>"
-         "<amazon_id></amazon_id><proxy><address></address><username></username><password></password><port></port>"
-         "</proxy></Options></Sonvira>\n";
+  std::ofstream(plugin / "config" / "sonvira.xml", std::ios::binary) << test::OptionsDocument(
+      test::LocalSaveConnection("Page", test::WindowsName(out), "index.html", 10, "t.html"), 1);
 }
 
 TEST(ToolsUnderTheCLocale, ShowUberAsUber) {

@@ -26,6 +26,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace std::string_literals;
 using test::ConnectionSettings;
+using test::ReadFile;
 using test::TPeerProcess;
 using TSettings = std::vector<std::pair<std::string, std::string>>;
 using TLines = std::vector<std::string>;
@@ -35,11 +36,6 @@ using TLines = std::vector<std::string>;
 const TTransferTimeouts kShortTimeouts{2000ms, 1s, 1000};
 // Hung and dead servers must end the transfer well before curl's own defaults would.
 constexpr auto kAtMost = 8s;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // One request as the recording server read it off the wire.
 struct TRequest {

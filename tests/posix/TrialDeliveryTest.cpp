@@ -11,7 +11,7 @@
 #include "delivery/Connection.h"
 #include "delivery/TrialDelivery.h"
 #include "lib/xml/Xml.h"
-#include "options/OptionsFixture.h"
+#include "support/OptionsFixture.h"
 #include "posix/PeerProcess.h"
 
 namespace sonvira {

@@ -11,75 +11,29 @@
 #include "songinfo/TagChain.h"
 #include "songinfo/WinAmpTag.h"
 #include "support/Jpeg.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
 namespace {
 
+using test::SilentMpegFrames;
 using test::TTempFolder;
-
-std::string BigEndian32(std::uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
-std::string Syncsafe(std::uint32_t value) {
-  return {static_cast<char>(value >> 21 & 0x7F), static_cast<char>(value >> 14 & 0x7F),
-          static_cast<char>(value >> 7 & 0x7F), static_cast<char>(value & 0x7F)};
-}
-
-std::string Id3v2Frame(const std::string& id, const std::string& content) {
-  return id + BigEndian32(static_cast<std::uint32_t>(content.size())) + std::string(2, '\0') + content;
-}
 
 // An ID3v2.3 tag with Latin-1 text frames and, optionally, a front cover.
 std::string Id3v2Tag(const std::string& title, const std::string& artist, const std::string& track,
                      const std::string& cover = "") {
-  std::string frames = Id3v2Frame("TIT2", std::string(1, '\0') + title) +
-                       Id3v2Frame("TPE1", std::string(1, '\0') + artist) +
-                       Id3v2Frame("TRCK", std::string(1, '\0') + track);
+  std::string frames = test::Id3v2Frame(3, "TIT2", test::Latin(title)) +
+                       test::Id3v2Frame(3, "TPE1", test::Latin(artist)) +
+                       test::Id3v2Frame(3, "TRCK", test::Latin(track));
   if (!cover.empty())
-    frames += Id3v2Frame("APIC", std::string(1, '\0') + "image/jpeg" + '\0' + '\x03' + "front" + '\0' + cover);
-  return "ID3" + std::string("\x03\x00\x00", 3) + Syncsafe(static_cast<std::uint32_t>(frames.size())) + frames;
-}
-
-std::string Fixed(const std::string& text, std::size_t size) {
-  std::string field = text.substr(0, size);
-  field.resize(size, '\0');
-  return field;
+    frames += test::Id3v2Frame(3, "APIC", test::Latin("image/jpeg") + '\0' + '\x03' + "front" + '\0' + cover);
+  return test::Id3v2Tag(3, frames);
 }
 
 // ID3v1.0 (no track byte) with a genre number.
 std::string Id3v1Tag(const std::string& title, const std::string& artist, unsigned char genre) {
-  return "TAG" + Fixed(title, 30) + Fixed(artist, 30) + Fixed("Album", 30) + "1999" + Fixed("comment text", 30) +
-         static_cast<char>(genre);
-}
-
-std::string ApeItem(const std::string& key, const std::string& value) {
-  std::string item(8, '\0');
-  item[0] = static_cast<char>(value.size());
-  return item + key + '\0' + value;
-}
-
-// An APEv2 tag: items and footer.
-std::string ApeTag(const std::vector<std::pair<std::string, std::string>>& items) {
-  std::string body;
-  for (const auto& [key, value] : items) body += ApeItem(key, value);
-  auto little = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-  };
-  const std::string footer = "APETAGEX" + little(2000) + little(static_cast<std::uint32_t>(body.size() + 32)) +
-                             little(static_cast<std::uint32_t>(items.size())) + little(0) + std::string(8, '\0');
-  return body + footer;
-}
-
-// MPEG-1 Layer III frames, 128 kbit/s at 44.1 kHz (417 bytes each).
-std::string MpegFrames(int count) {
-  std::string frame = std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
-  std::string frames;
-  for (int i = 0; i < count; ++i) frames += frame;
-  return frames;
+  return test::Id3v1Tag({title, artist, "Album", "1999", "comment text", genre});
 }
 
 std::string WindowsName(const TTempFolder& folder, const std::string& name) {
@@ -108,7 +62,7 @@ TEST_F(TagChain, Id3v2WinsOverId3v1AndBringsItsPictures) {
   const std::string cover = test::MakeJpeg();
   folder_.Write("folder.jpg", test::MakeJpeg(16, 16));
   const std::string reader = Refill("song.mp3", Id3v2Tag("Caf\xE9 Song", "Artist 2", "4/12", cover) +
-                                                    MpegFrames(4) + Id3v1Tag("v1 title", "v1 artist", 17));
+                                                    SilentMpegFrames(4) + Id3v1Tag("v1 title", "v1 artist", 17));
   EXPECT_EQ(reader, "TId3v2Tag");
   EXPECT_EQ(song_.Title, "Caf\xE9 Song");
   EXPECT_EQ(song_.Artist, "Artist 2");
@@ -123,7 +77,7 @@ TEST_F(TagChain, Id3v2WinsOverId3v1AndBringsItsPictures) {
 TEST_F(TagChain, Id3v1OnlyGivesTrackZeroAndNoNameForUnknownGenres) {
   const std::string cover = test::MakeJpeg();
   folder_.Write("folder.jpg", cover);
-  EXPECT_EQ(Refill("old.mp3", MpegFrames(4) + Id3v1Tag("Old Title", "Old Artist", 200)), "TId3v1Tag");
+  EXPECT_EQ(Refill("old.mp3", SilentMpegFrames(4) + Id3v1Tag("Old Title", "Old Artist", 200)), "TId3v1Tag");
   EXPECT_EQ(song_.Title, "Old Title");
   EXPECT_EQ(song_.Artist, "Old Artist");
   EXPECT_EQ(song_.Album, "Album");
@@ -139,8 +93,9 @@ TEST_F(TagChain, Id3v1OnlyGivesTrackZeroAndNoNameForUnknownGenres) {
 
 TEST_F(TagChain, AnApeTagInMpegAudioReachesTheRecord) {
   const std::string reader = Refill(
-      "ape.mp3", MpegFrames(8) + ApeTag({{"Artist", "Ape Artist"}, {"Title", "Ape Title"}, {"Album", "Ape Album"},
-                                         {"Year", "2001"}, {"Track", "07"}, {"Comment", "Ape comment"}}));
+      "ape.mp3", SilentMpegFrames(8) + test::ApeTag({{"Artist", "Ape Artist"}, {"Title", "Ape Title"}, {"Album", "Ape Album"},
+                                               {"Year", "2001"}, {"Track", "07"}, {"Comment", "Ape comment"}},
+                                              false));
   EXPECT_TRUE(reader == "TAACTag" || reader == "TMPEGAudioTag") << reader;
   EXPECT_EQ(song_.Artist, "Ape Artist");
   EXPECT_EQ(song_.Title, "Ape Title");
@@ -159,7 +114,7 @@ TEST_F(TagChain, UnknownBytesAndMissingFilesAreTakenByNoReader) {
 
 TEST_F(TagChain, AFolderPictureThatIsNoJpegFailsTheRefill) {
   folder_.Write("folder.jpg", "this is not a picture");
-  folder_.Write("x.mp3", MpegFrames(4));
+  folder_.Write("x.mp3", SilentMpegFrames(4));
   song_.SetFileName(WindowsName(folder_, "x.mp3"));
   EXPECT_THROW(FillFolderImage(song_), TImageError);
 }

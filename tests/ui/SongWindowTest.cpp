@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "lib/xml/Xml.h"
-#include "logging/Logging.h"
 #include "platform/HostPaths.h"
 #include "platform/ManualScheduler.h"
 #include "platform/Shell.h"
 #include "support/Jpeg.h"
+#include "support/LogRecorder.h"
 #include "support/TempFolder.h"
 #include "ui/SongWindow.h"
 
@@ -125,7 +125,7 @@ class TGate {
   int arrivals_ = 0;
 };
 
-// Both threads write: the log and the deliveries are guarded.
+// The worker thread writes and the test reads: guarded.
 class TRecords {
  public:
   void Add(const std::string& line) {
@@ -136,12 +136,6 @@ class TRecords {
     const std::lock_guard guard(lock_);
     return lines_;
   }
-  TLines Starting(const std::string& prefix) const {
-    TLines found;
-    for (const std::string& line : Lines())
-      if (line.rfind(prefix, 0) == 0) found.push_back(line);
-    return found;
-  }
   void Clear() {
     const std::lock_guard guard(lock_);
     lines_.clear();
@@ -150,15 +144,6 @@ class TRecords {
  private:
   mutable std::mutex lock_;
   TLines lines_;
-};
-
-class TRecordsAppender : public TAppender {
- public:
-  explicit TRecordsAppender(TRecords& records) : records_(records) {}
-  void WriteEvent(const TLoggingEvent& event) override { records_.Add(event.Level().Name() + " " + event.Message()); }
-
- private:
-  TRecords& records_;
 };
 
 // Its output is the play state of its last Build.
@@ -209,8 +194,6 @@ class SongWindow : public ::testing::Test {
     std::filesystem::create_directories(Plugins() / "connections");
     std::filesystem::create_directories(Plugins() / "config");
     OverrideHostExecutablePath(test::WindowsName(folder_.Path() / "winamp.exe"));
-    InitLogging();
-    RootLogger().AttachAppender(std::make_unique<TRecordsAppender>(log_));
     SetShell(&shell_);
     options_.SVEnabled = true;
     options_.SVShowDialog = true;
@@ -219,7 +202,6 @@ class SongWindow : public ::testing::Test {
     gate_.Open();
     window_.reset();
     SetShell(nullptr);
-    InitLogging();
     OverrideHostExecutablePath("");
   }
 
@@ -260,7 +242,8 @@ class SongWindow : public ::testing::Test {
   }
 
   test::TTempFolder folder_;
-  TRecords log_, delivered_;
+  test::TLogRecorder log_;
+  TRecords delivered_;
   TGate gate_;
   TRecordingShell shell_;
   TManualScheduler scheduler_;

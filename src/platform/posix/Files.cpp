@@ -39,7 +39,8 @@ int OpenFlags(FileMode mode) {
 
 // Reading takes regular files only: a FIFO or a device named as a song or a picture would
 // block the open or the first read, maybe for ever. So the open does not wait, and anything
-// but a regular file is refused as if it could not be opened.
+// but a regular file is refused as if it could not be opened. The regular file keeps the
+// flag that kept the open from waiting: its reads never wait for input anyway.
 bool IsRegularForReading(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
@@ -48,11 +49,6 @@ bool IsRegularForReading(int fd) {
   }
   if (!S_ISREG(info.st_mode)) {
     lastError = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-    return false;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    RememberError();
     return false;
   }
   return true;

@@ -19,6 +19,7 @@ constexpr std::size_t kFrameLimit = 200000;    // versions 3 and 4
 constexpr std::size_t kFrameLimitV2 = 500;      // version 2
 constexpr std::size_t kMaxTagRead = 1 << 20;    // the most read ahead of the frames at once
 constexpr std::size_t kSlotCount = 17;
+constexpr std::size_t kPictureHeadRead = 1024;  // holds the MIME type and description of nearly every picture
 
 enum Slot {
   kTitle, kArtist, kAlbum, kTrack, kYear, kGenre, kComment, kComposer, kEncoder, kCopyright,
@@ -67,26 +68,27 @@ std::string DescribedTextOf(const std::string& content, std::size_t languageSize
   return TagTextOf(text);
 }
 
-// An "APIC" frame's content, as read; false when it is cut before the picture bytes.
-bool ParsePicture(std::string_view content, TID3v2::TPicture& picture) {
-  if (content.empty()) return false;
+// The head of an "APIC" frame's content (encoding, MIME type, picture type, description)
+// into `picture`; where the picture's bytes begin in the content, or npos when the content is
+// cut before them.
+std::size_t PictureHead(std::string_view content, TID3v2::TPicture& picture) {
+  if (content.empty()) return std::string_view::npos;
   const char encoding = content[0];
-  content.remove_prefix(1);
-  const std::size_t mimeEnd = content.find('\0');
-  if (mimeEnd == std::string_view::npos || mimeEnd + 1 >= content.size()) return false;
-  picture.MimeType.assign(content.substr(0, mimeEnd));
+  const std::size_t mimeEnd = content.find('\0', 1);
+  if (mimeEnd == std::string_view::npos || mimeEnd + 1 >= content.size()) return std::string_view::npos;
+  picture.MimeType.assign(content.substr(1, mimeEnd - 1));
   const auto type = static_cast<std::uint8_t>(content[mimeEnd + 1]);
   picture.TypeName = type < kPictureTypes.size() ? kPictureTypes[type] : "";
-  content.remove_prefix(mimeEnd + 2);
-  const std::size_t dataStart = AfterDescription(content, encoding == 1 || encoding == 2);
-  if (dataStart == std::string_view::npos) return false;
+  const std::size_t descriptionStart = mimeEnd + 2;
+  const std::string_view rest = content.substr(descriptionStart);
+  const std::size_t dataStart = AfterDescription(rest, encoding == 1 || encoding == 2);
+  if (dataStart == std::string_view::npos) return std::string_view::npos;
   // The terminator is not part of the description's text.
   const std::size_t terminator = (encoding == 1 || encoding == 2) ? 2 : 1;
   std::string description(1, encoding);
-  description.append(content.substr(0, dataStart - terminator));
+  description.append(rest.substr(0, dataStart - terminator));
   picture.Description = TagTextOf(description);
-  picture.Data.assign(content.substr(dataStart));
-  return true;
+  return descriptionStart + dataStart;
 }
 
 // The number before "/", or 0 when it is not an integer; kept in 16 bits as stored.
@@ -145,15 +147,23 @@ bool TID3v2::Read(TStream& stream) {
     const std::int64_t contentStart = position + static_cast<std::int64_t>(frameHeaderSize);
     const std::size_t count = std::min<std::size_t>(frameSize, limit);
     if (static_cast<std::int64_t>(count) > fileSize - contentStart) break;  // runs past the end of the file
-    // Only the frames kept are copied out.
-    if (picture || slot < kSlotCount) {
-      if (!window.Copy(contentStart, count, content, ahead)) break;
-      if (picture) {
-        TPicture parsed;
-        if (ParsePicture(content, parsed)) Pictures.push_back(std::move(parsed));
+    // Only the frames kept are copied out, a picture's bytes straight into the picture.
+    if (picture) {
+      if (!window.Copy(contentStart, std::min(count, kPictureHeadRead), content, ahead)) break;
+      TPicture parsed;
+      std::size_t dataStart = PictureHead(content, parsed);
+      if (dataStart == std::string::npos && content.size() < count) {  // a head longer than that
+        if (!window.Copy(contentStart, count, content, ahead)) break;
+        dataStart = PictureHead(content, parsed);
       }
-      if (slot < kSlotCount && !content.empty() && (content[0] == 0 || content[0] == 1) && !compressed)
-        slots[slot] = content;
+      if (dataStart != std::string::npos) {
+        if (!window.Copy(contentStart + static_cast<std::int64_t>(dataStart), count - dataStart, parsed.Data, ahead))
+          break;
+        Pictures.push_back(std::move(parsed));
+      }
+    } else if (slot < kSlotCount) {
+      if (!window.Copy(contentStart, count, content, ahead)) break;
+      if (!content.empty() && (content[0] == 0 || content[0] == 1) && !compressed) slots[slot].swap(content);
     }
     position = contentStart + frameSize;
   }

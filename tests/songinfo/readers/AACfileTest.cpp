@@ -8,6 +8,7 @@
 #include "io/MemoryStream.h"
 #include "songinfo/readers/AACfile.h"
 #include "support/SongFile.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -53,22 +54,7 @@ std::string AdtsFrame(const TAdts& f) {
   return frame;
 }
 
-std::string Id3v2Tag(std::size_t size) {
-  std::string tag = "ID3\x03";
-  tag += '\0';
-  tag += '\0';
-  const std::size_t body = size - 10;
-  for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((body >> shift) & 0x7F);
-  tag.resize(size, '\0');
-  return tag;
-}
-
-std::string Id3v1Tag(const std::string& title) {
-  std::string tag = "TAG" + title;
-  tag.resize(128, '\0');
-  tag[127] = static_cast<char>(255);
-  return tag;
-}
+std::string Id3v1Tag(const std::string& title) { return test::Id3v1Tag({.Title = title}); }
 
 // Pads a file to at least the 128 bytes the ID3v1 reader needs.
 std::string Padded(std::string bytes) {
@@ -97,7 +83,7 @@ TEST(AACfile, VariableBitRateAdtsWalksEveryFrameAndAverages) {
   // MPEG-2 and MPEG-4 headers hold the frame length at different bits.
   for (const bool mpeg2 : {true, false}) {
     SCOPED_TRACE(mpeg2 ? "MPEG-2" : "MPEG-4");
-    std::string file = Id3v2Tag(64);
+    std::string file = test::EmptyId3v2Tag(64);
     for (const std::uint32_t length : {300u, 400u, 500u})
       file += AdtsFrame(TAdts{.mpeg2 = mpeg2, .channels = 1, .length = length, .fullness = 0x7FF});
     TMemoryStream stream(file);
@@ -228,10 +214,8 @@ TEST(AACfile, AnMp3FrameIsTakenForAdts) {
 }
 
 TEST(AACfile, LooksBehindTheId3v2TagAndReadsAllThreeTags) {
-  std::string ape = "APETAGEX";
-  ape += std::string("\xD0\x07\0\0\x20\0\0\0\0\0\0\0\0\0\0\0", 16);
-  ape.resize(32, '\0');
-  const std::string file = Id3v2Tag(2048) + AdtsFrame(TAdts{}) + ape + Id3v1Tag("Song");
+  const std::string file =
+      test::EmptyId3v2Tag(2048) + AdtsFrame(TAdts{}) + test::ApeTag({}, false) + Id3v1Tag("Song");
   TMemoryStream stream(file);
   TAACfile aac;
   ASSERT_TRUE(aac.Read(stream));
@@ -252,7 +236,7 @@ TEST(AACfile, ShortMissingAndEmptyFiles) {
   EXPECT_FALSE(aac.IsValid());
 
   // An ID3v2 tag that fills the whole file leaves nothing to recognise.
-  TMemoryStream onlyTag(Id3v2Tag(300));
+  TMemoryStream onlyTag(test::EmptyId3v2Tag(300));
   EXPECT_TRUE(aac.Read(onlyTag));
   EXPECT_EQ(aac.HeaderType, TAACfile::HeaderUnknown);
 

@@ -9,38 +9,19 @@
 #include "io/MemoryStream.h"
 #include "songinfo/readers/APETag.h"
 #include "support/SongFile.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
 namespace {
 
 using namespace std::string_literals;
-using Items = std::vector<std::pair<std::string, std::string>>;
+using test::ApeFrame;
+using test::ApeTag;
+using test::LittleEndian;
+using Items = test::TApeItems;
 
-std::string LittleEndian(std::uint32_t value) {
-  std::string bytes;
-  for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return bytes;
-}
-
-std::string Item(const std::string& key, const std::string& value) {
-  return LittleEndian(static_cast<std::uint32_t>(value.size())) + LittleEndian(0) + key + "\0"s + value;
-}
-
-std::string Frame(const std::string& items, std::uint32_t count, std::uint32_t flags) {
-  return "APETAGEX" + LittleEndian(2000) + LittleEndian(static_cast<std::uint32_t>(items.size() + 32)) +
-         LittleEndian(count) + LittleEndian(flags) + std::string(8, '\0');
-}
-
-// Header (as version 2 writes it), items and footer; `count` overrides the item count.
-std::string ApeTag(const Items& items, bool header = true, std::int64_t count = -1) {
-  std::string bytes;
-  for (const auto& [key, value] : items) bytes += Item(key, value);
-  const auto n = static_cast<std::uint32_t>(count < 0 ? static_cast<std::int64_t>(items.size()) : count);
-  return (header ? Frame(bytes, n, 0xA0000000u) : "") + bytes + Frame(bytes, n, 0x80000000u);
-}
-
-std::string Id3v1() { return "TAG" + std::string(125, '\0'); }
+std::string Id3v1() { return test::Id3v1Tag({.Genre = 0}); }
 std::string Audio() { return std::string(200, '\xAA'); }
 
 TAPETag ReadBytes(const std::string& bytes, bool* result = nullptr) {
@@ -135,7 +116,7 @@ TEST(APETag, ReadsItemsBehindLargeBinaryItems) {
 }
 
 TEST(APETag, BrokenItemsEndTheListQuietly) {
-  const std::string title = Item("Title", "T");
+  const std::string title = test::ApeItem("Title", "T");
   const std::string shortValue = title + LittleEndian(200) + LittleEndian(0) + "Artist\0"s;
   const std::string farValue = title + LittleEndian(0x7FFFFFFF) + LittleEndian(0) + "Artist\0A"s;
   struct Case {
@@ -144,12 +125,12 @@ TEST(APETag, BrokenItemsEndTheListQuietly) {
     std::size_t items;
     const char* title;
   } cases[] = {
-      {"value running past the end", Audio() + shortValue + Frame(shortValue, 2, 0), 2, "T"},
-      {"value size far behind the end", Audio() + farValue + Frame(farValue, 3, 0), 3, "T"},
+      {"value running past the end", Audio() + shortValue + ApeFrame(shortValue, 2, 0), 2, "T"},
+      {"value size far behind the end", Audio() + farValue + ApeFrame(farValue, 3, 0), 3, "T"},
       // 15 bytes of items and the footer hold at most five items.
       {"count larger than the bytes could hold", Audio() + ApeTag({{"Title", "T"}}, false, 0x7FFFFFFF), 5, "T"},
-      {"size larger than the file", Audio().substr(0, 10) + Frame(std::string(5000, 'x'), 1, 0), 0, ""},
-      {"negative size", Audio() + Frame(std::string(), 1, 0).replace(12, 4, LittleEndian(0xFFFFFF00u)), 0, ""},
+      {"size larger than the file", Audio().substr(0, 10) + ApeFrame(std::string(5000, 'x'), 1, 0), 0, ""},
+      {"negative size", Audio() + ApeFrame(std::string(), 1, 0).replace(12, 4, LittleEndian(0xFFFFFF00u)), 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

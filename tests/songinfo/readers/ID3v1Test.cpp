@@ -9,30 +9,23 @@
 #include "io/MemoryStream.h"
 #include "songinfo/readers/ID3v1.h"
 #include "support/SongFile.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
 namespace {
 
 using namespace std::string_literals;
-
-std::string Field(const std::string& text, std::size_t size) {
-  std::string bytes = text.substr(0, size);
-  bytes.resize(size, '\0');
-  return bytes;
-}
+using test::Id3v1Field;
 
 // A 128-byte tag; `comment` is the whole 30-byte area (track marker and byte included).
-std::string Tag(const std::string& title, const std::string& comment, unsigned char genre = 255,
-                const std::string& artist = "Artist", const std::string& album = "Album",
-                const std::string& year = "1999") {
-  return "TAG" + Field(title, 30) + Field(artist, 30) + Field(album, 30) + Field(year, 4) + Field(comment, 30) +
-         static_cast<char>(genre);
+std::string Tag(const std::string& title, const std::string& comment, unsigned char genre = 255) {
+  return test::Id3v1Tag({title, "Artist", "Album", "1999", comment, genre});
 }
 
 // An ID3v1.1 comment area: 28 bytes of text, a zero byte and the track.
 std::string Comment11(const std::string& text, unsigned char track) {
-  return Field(text, 28) + "\0"s + static_cast<char>(track);
+  return Id3v1Field(text, 28) + "\0"s + static_cast<char>(track);
 }
 
 std::string Lyrics3(const std::vector<std::pair<std::string, std::string>>& fields) {
@@ -68,10 +61,10 @@ TEST(ID3v1, ReadsBothVersionsOfTheTag) {
   } cases[] = {
       {"1.0 with a full comment", full30, 1, "A comment that fills all thirt", 0},
       {"1.1 with a track", Comment11("Nice", 5), 2, "Nice", 5},
-      {"1.1 marked by a blank", Field("Twenty-eight characters here", 28) + " Q", 2, "Twenty-eight characters here",
+      {"1.1 marked by a blank", Id3v1Field("Twenty-eight characters here", 28) + " Q", 2, "Twenty-eight characters here",
        'Q'},
-      {"zero marker without a track is 1.0", Field("Text", 28) + "\0\0"s, 1, "Text", 0},
-      {"two blanks are 1.0", Field("Text", 28) + "  ", 1, "Text", 0},
+      {"zero marker without a track is 1.0", Id3v1Field("Text", 28) + "\0\0"s, 1, "Text", 0},
+      {"two blanks are 1.0", Id3v1Field("Text", 28) + "  ", 1, "Text", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,36 +9,17 @@
 #include "platform/CodePage.h"
 #include "songinfo/readers/ID3v2.h"
 #include "support/SongFile.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
 namespace {
 
 using namespace std::string_literals;
-
-std::string SyncSafe(std::uint32_t value) {
-  std::string bytes(4, '\0');
-  for (int i = 3; i >= 0; --i, value >>= 7) bytes[static_cast<std::size_t>(i)] = static_cast<char>(value & 0x7F);
-  return bytes;
-}
-
-std::string BigEndian(std::uint32_t value, int count) {
-  std::string bytes;
-  for (int i = count - 1; i >= 0; --i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return bytes;
-}
-
-// A frame of a version 2, 3 or 4 tag.
-std::string Frame(int version, const std::string& id, const std::string& content, char flags2 = 0) {
-  if (version == 2) return id + BigEndian(static_cast<std::uint32_t>(content.size()), 3) + content;
-  const auto size = static_cast<std::uint32_t>(content.size());
-  return id + (version == 4 ? SyncSafe(size) : BigEndian(size, 4)) + "\0"s + flags2 + content;
-}
-
-std::string Tag(int version, const std::string& frames, std::size_t padding = 0, char flags = 0) {
-  return "ID3"s + static_cast<char>(version) + "\0"s + flags +
-         SyncSafe(static_cast<std::uint32_t>(frames.size() + padding)) + frames + std::string(padding, '\0');
-}
+using test::BigEndian;
+using test::Id3v2Frame;
+using test::Id3v2Tag;
+using test::Latin;
 
 // A tag followed by a little audio, as in a file.
 std::string File(const std::string& tag) { return tag + std::string(64, '\xAA'); }
@@ -54,8 +35,6 @@ std::string Utf16(const std::u16string& text, bool terminate = true) {
   return bytes;
 }
 
-std::string Latin(const std::string& text) { return "\0"s + text; }
-
 TID3v2 ReadBytes(const std::string& bytes, bool* result = nullptr) {
   TMemoryStream stream(bytes);
   TID3v2 tag;
@@ -65,7 +44,7 @@ TID3v2 ReadBytes(const std::string& bytes, bool* result = nullptr) {
 }
 
 TEST(ID3v2, HeaderDecidesWhetherAndHowFarTheTagIsRead) {
-  const std::string title = Frame(3, "TIT2", Latin("Song"));
+  const std::string title = Id3v2Frame(3, "TIT2", Latin("Song"));
   struct Case {
     const char* name;
     std::string bytes;
@@ -76,10 +55,10 @@ TEST(ID3v2, HeaderDecidesWhetherAndHowFarTheTagIsRead) {
   } cases[] = {
       {"no tag", "RIFF" + std::string(60, 'x'), true, false, 0, 0, ""},
       {"shorter than a header", "ID3\x03\0\0\0"s, false, false, 0, 0, ""},
-      {"version 5 is found but not read", File(Tag(5, title)), true, true, 5, 10 + int(title.size()), ""},
-      {"size beyond the file", Tag(3, title, 100).substr(0, 40), true, true, 3, 0, ""},
-      {"footer flag adds ten", File(Tag(3, title, 0, 0x10)), true, true, 3, 20 + int(title.size()), "Song"},
-      {"plain", File(Tag(3, title, 20)), true, true, 3, 30 + int(title.size()), "Song"},
+      {"version 5 is found but not read", File(Id3v2Tag(5, title)), true, true, 5, 10 + int(title.size()), ""},
+      {"size beyond the file", Id3v2Tag(3, title, 100).substr(0, 40), true, true, 3, 0, ""},
+      {"footer flag adds ten", File(Id3v2Tag(3, title, 0, 0x10)), true, true, 3, 20 + int(title.size()), "Song"},
+      {"plain", File(Id3v2Tag(3, title, 20)), true, true, 3, 30 + int(title.size()), "Song"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,13 +74,13 @@ TEST(ID3v2, HeaderDecidesWhetherAndHowFarTheTagIsRead) {
 
 TEST(ID3v2, ReadsEverySlotOfAVersion3Tag) {
   const std::string frames =
-      Frame(3, "TIT2", Latin("  Title \0"s)) + Frame(3, "TPE1", Latin("Artist")) + Frame(3, "TALB", Latin("Album")) +
-      Frame(3, "TRCK", Latin("7/12")) + Frame(3, "TYER", Latin("1999")) + Frame(3, "TCON", Latin("(17)Rock")) +
-      Frame(3, "COMM", "\0eng"s + "desc\0"s + "The comment") + Frame(3, "TCOM", Latin("Composer")) +
-      Frame(3, "TENC", Latin("Encoder")) + Frame(3, "TCOP", Latin("(c) Someone")) +
-      Frame(3, "TLAN", Latin("eng")) + Frame(3, "WXXX", "\0"s + "link\0"s + "http://example.org/") +
-      Frame(3, "TSIZ", Latin("123456")) + Frame(3, "TXXX", Latin("ignored"));
-  const TID3v2 tag = ReadBytes(File(Tag(3, frames, 50)));
+      Id3v2Frame(3, "TIT2", Latin("  Title \0"s)) + Id3v2Frame(3, "TPE1", Latin("Artist")) + Id3v2Frame(3, "TALB", Latin("Album")) +
+      Id3v2Frame(3, "TRCK", Latin("7/12")) + Id3v2Frame(3, "TYER", Latin("1999")) + Id3v2Frame(3, "TCON", Latin("(17)Rock")) +
+      Id3v2Frame(3, "COMM", "\0eng"s + "desc\0"s + "The comment") + Id3v2Frame(3, "TCOM", Latin("Composer")) +
+      Id3v2Frame(3, "TENC", Latin("Encoder")) + Id3v2Frame(3, "TCOP", Latin("(c) Someone")) +
+      Id3v2Frame(3, "TLAN", Latin("eng")) + Id3v2Frame(3, "WXXX", "\0"s + "link\0"s + "http://example.org/") +
+      Id3v2Frame(3, "TSIZ", Latin("123456")) + Id3v2Frame(3, "TXXX", Latin("ignored"));
+  const TID3v2 tag = ReadBytes(File(Id3v2Tag(3, frames, 50)));
   EXPECT_TRUE(tag.IsValid());
   EXPECT_EQ(tag.Title, "Title");
   EXPECT_EQ(tag.Artist, "Artist");
@@ -121,18 +100,18 @@ TEST(ID3v2, ReadsEverySlotOfAVersion3Tag) {
 }
 
 TEST(ID3v2, FallsBackToTheSecondaryFrames) {
-  const std::string frames = Frame(3, "TIT2", Latin("")) + Frame(3, "TIT1", Latin("Soundtrack")) +
-                             Frame(3, "TOPE", Latin("Original Artist")) + Frame(3, "TOAL", Latin("Original Album")) +
-                             Frame(3, "TDRC", Latin("2004-05-01"));
-  const TID3v2 tag = ReadBytes(File(Tag(3, frames)));
+  const std::string frames = Id3v2Frame(3, "TIT2", Latin("")) + Id3v2Frame(3, "TIT1", Latin("Soundtrack")) +
+                             Id3v2Frame(3, "TOPE", Latin("Original Artist")) + Id3v2Frame(3, "TOAL", Latin("Original Album")) +
+                             Id3v2Frame(3, "TDRC", Latin("2004-05-01"));
+  const TID3v2 tag = ReadBytes(File(Id3v2Tag(3, frames)));
   EXPECT_EQ(tag.Title, "Soundtrack");
   EXPECT_EQ(tag.Artist, "Original Artist");
   EXPECT_EQ(tag.Album, "Original Album");
   EXPECT_EQ(tag.Year, "2004");
 
   // The primary frame wins when it has text.
-  const TID3v2 both = ReadBytes(File(Tag(3, Frame(3, "TIT1", Latin("Group")) + Frame(3, "TIT2", Latin("Main")) +
-                                               Frame(3, "TYER", Latin("1980")) + Frame(3, "TDRC", Latin("2004")))));
+  const TID3v2 both = ReadBytes(File(Id3v2Tag(3, Id3v2Frame(3, "TIT1", Latin("Group")) + Id3v2Frame(3, "TIT2", Latin("Main")) +
+                                               Id3v2Frame(3, "TYER", Latin("1980")) + Id3v2Frame(3, "TDRC", Latin("2004")))));
   EXPECT_EQ(both.Title, "Main");
   EXPECT_EQ(both.Year, "1980");
 }
@@ -149,7 +128,7 @@ TEST(ID3v2, DerivesTrackNumberAndGenre) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.track);
-    const TID3v2 tag = ReadBytes(File(Tag(3, Frame(3, "TRCK", Latin(c.track)) + Frame(3, "TCON", Latin(c.genre)))));
+    const TID3v2 tag = ReadBytes(File(Id3v2Tag(3, Id3v2Frame(3, "TRCK", Latin(c.track)) + Id3v2Frame(3, "TCON", Latin(c.genre)))));
     EXPECT_EQ(tag.TrackText, c.track);
     EXPECT_EQ(tag.TrackNumber, c.number);
     EXPECT_EQ(tag.Genre, c.genreResult);
@@ -162,30 +141,30 @@ TEST(ID3v2, StoresOnlyLatinAndUtf16FramesThatAreNotCompressed) {
     std::string frames;
     const char* title;
   } cases[] = {
-      {"UTF-16 with byte-order mark", Frame(3, "TIT2", "\x01"s + Utf16(u"Wide")), "Wide"},
-      {"UTF-16 up to its first zero unit", Frame(3, "TIT2", "\x01"s + Utf16(u"One") + Utf16(u"Two")), "One"},
-      {"UTF-16 without terminator and with an odd byte", Frame(3, "TIT2", "\x01"s + Utf16(u"Odd", false) + "x"),
+      {"UTF-16 with byte-order mark", Id3v2Frame(3, "TIT2", "\x01"s + Utf16(u"Wide")), "Wide"},
+      {"UTF-16 up to its first zero unit", Id3v2Frame(3, "TIT2", "\x01"s + Utf16(u"One") + Utf16(u"Two")), "One"},
+      {"UTF-16 without terminator and with an odd byte", Id3v2Frame(3, "TIT2", "\x01"s + Utf16(u"Odd", false) + "x"),
        "Odd"},
-      {"encoding 2 is not stored", Frame(3, "TIT2", "\x02\0W"s), ""},
-      {"encoding 3 is not stored", Frame(3, "TIT2", "\x03UTF8"s), ""},
-      {"empty content is not stored", Frame(3, "TIT2", ""), ""},
-      {"compressed is not stored", Frame(3, "TIT2", Latin("Packed"), '\x80'), ""},
-      {"later frame replaces earlier", Frame(3, "TIT2", Latin("First")) + Frame(3, "TIT2", Latin("Second")),
+      {"encoding 2 is not stored", Id3v2Frame(3, "TIT2", "\x02\0W"s), ""},
+      {"encoding 3 is not stored", Id3v2Frame(3, "TIT2", "\x03UTF8"s), ""},
+      {"empty content is not stored", Id3v2Frame(3, "TIT2", ""), ""},
+      {"compressed is not stored", Id3v2Frame(3, "TIT2", Latin("Packed"), '\x80'), ""},
+      {"later frame replaces earlier", Id3v2Frame(3, "TIT2", Latin("First")) + Id3v2Frame(3, "TIT2", Latin("Second")),
        "Second"},
       {"unstored frame leaves the earlier one",
-       Frame(3, "TIT2", Latin("First")) + Frame(3, "TIT2", "\x03Second"s), "First"},
+       Id3v2Frame(3, "TIT2", Latin("First")) + Id3v2Frame(3, "TIT2", "\x03Second"s), "First"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadBytes(File(Tag(3, c.frames))).Title, c.title);
+    EXPECT_EQ(ReadBytes(File(Id3v2Tag(3, c.frames))).Title, c.title);
   }
 }
 
 TEST(ID3v2, ConvertsUtf16UnitByUnitToTheCodePage) {
   ASSERT_TRUE(SetAnsiCodePage("windows-1252"));
-  const TID3v2 tag = ReadBytes(File(Tag(
-      3, Frame(3, "TIT2", "\x01"s + Utf16(u"Caf\u00e9 \u00ff!")) + Frame(3, "TPE1", "\x01"s + Utf16(u"A\U0001F600B")) +
-             Frame(3, "TALB", "\x01"s + Utf16(u"\u20ac\u4e00")))));
+  const TID3v2 tag = ReadBytes(File(Id3v2Tag(
+      3, Id3v2Frame(3, "TIT2", "\x01"s + Utf16(u"Caf\u00e9 \u00ff!")) + Id3v2Frame(3, "TPE1", "\x01"s + Utf16(u"A\U0001F600B")) +
+             Id3v2Frame(3, "TALB", "\x01"s + Utf16(u"\u20ac\u4e00")))));
   SetAnsiCodePage("");
   EXPECT_EQ(tag.Title, "Caf\xE9 !");  // U+00FF has the low byte of a byte-order mark: dropped
   EXPECT_EQ(tag.Artist, "A??B");       // each half of a surrogate pair on its own
@@ -208,22 +187,22 @@ TEST(ID3v2, SkipsTheDescriptionOfCommentAndLink) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadBytes(File(Tag(3, Frame(3, "COMM", c.comment)))).Comment, c.text);
+    EXPECT_EQ(ReadBytes(File(Id3v2Tag(3, Id3v2Frame(3, "COMM", c.comment)))).Comment, c.text);
   }
   // A link frame has no language code.
-  EXPECT_EQ(ReadBytes(File(Tag(4, Frame(4, "WXXX", "\0home\0http://x.org"s)))).Link, "http://x.org");
+  EXPECT_EQ(ReadBytes(File(Id3v2Tag(4, Id3v2Frame(4, "WXXX", "\0home\0http://x.org"s)))).Link, "http://x.org");
 }
 
 TEST(ID3v2, ReadsPicturesInFrameOrder) {
   const std::string jpeg = "\xFF\xD8\xFF\xE0" + std::string(300, '\x11') + "\0\0"s;
   const std::string frames =
-      Frame(3, "APIC", "\0image/jpeg\0"s + "\x03" + "Front\0"s + jpeg) +
-      Frame(3, "APIC", "\x01image/png\0"s + "\x04" + Utf16(u"Back") + "PNG") +
+      Id3v2Frame(3, "APIC", "\0image/jpeg\0"s + "\x03" + "Front\0"s + jpeg) +
+      Id3v2Frame(3, "APIC", "\x01image/png\0"s + "\x04" + Utf16(u"Back") + "PNG") +
       // Pictures are read whatever the flags say; the compression flag only keeps text from slots.
-      Frame(3, "APIC", "\0image/gif\0"s + "\x15" + "\0"s + "GIF", '\x80') +
-      Frame(3, "APIC", "\0image/x\0"s) +  // cut before the type byte: no picture
-      Frame(3, "TIT2", Latin("After"));
-  const TID3v2 tag = ReadBytes(File(Tag(3, frames)));
+      Id3v2Frame(3, "APIC", "\0image/gif\0"s + "\x15" + "\0"s + "GIF", '\x80') +
+      Id3v2Frame(3, "APIC", "\0image/x\0"s) +  // cut before the type byte: no picture
+      Id3v2Frame(3, "TIT2", Latin("After"));
+  const TID3v2 tag = ReadBytes(File(Id3v2Tag(3, frames)));
   ASSERT_EQ(tag.Pictures.size(), 3u);
   EXPECT_EQ(tag.Pictures[0].MimeType, "image/jpeg");
   EXPECT_EQ(tag.Pictures[0].TypeName, "Cover (front)");
@@ -237,24 +216,30 @@ TEST(ID3v2, ReadsPicturesInFrameOrder) {
   EXPECT_EQ(tag.Pictures[2].Data, "GIF");
   EXPECT_EQ(tag.Title, "After");
 
+  // A description longer than what is read of a picture's head first.
+  const TID3v2 longer = ReadBytes(File(Id3v2Tag(3, Id3v2Frame(3, "APIC", "\0image/png\0\x03"s + std::string(3000, 'd') + "\0PNG"s))));
+  ASSERT_EQ(longer.Pictures.size(), 1u);
+  EXPECT_EQ(longer.Pictures[0].Description, std::string(3000, 'd'));
+  EXPECT_EQ(longer.Pictures[0].Data, "PNG");
+
   // Version 2 "PIC" frames are not read.
-  EXPECT_TRUE(ReadBytes(File(Tag(2, Frame(2, "PIC", "\0JPG\x03\0data"s)))).Pictures.empty());
+  EXPECT_TRUE(ReadBytes(File(Id3v2Tag(2, Id3v2Frame(2, "PIC", "\0JPG\x03\0data"s)))).Pictures.empty());
 }
 
 TEST(ID3v2, CutsLargeFramesAndContinuesBehindTheirFullSize) {
   // A picture larger than the read limit, then text frames behind it.
   const std::string picture(300000, '\x5A');
-  const std::string frames = Frame(4, "APIC", "\0image/jpeg\0\x03\0"s + picture) + Frame(4, "TIT2", Latin("Behind")) +
-                             Frame(4, "TPE1", Latin(std::string(200, 'a')));
-  const TID3v2 tag = ReadBytes(File(Tag(4, frames, 1000)));
+  const std::string frames = Id3v2Frame(4, "APIC", "\0image/jpeg\0\x03\0"s + picture) + Id3v2Frame(4, "TIT2", Latin("Behind")) +
+                             Id3v2Frame(4, "TPE1", Latin(std::string(200, 'a')));
+  const TID3v2 tag = ReadBytes(File(Id3v2Tag(4, frames, 1000)));
   ASSERT_EQ(tag.Pictures.size(), 1u);
   EXPECT_EQ(tag.Pictures[0].Data.size(), 200000u - 14u);
   EXPECT_EQ(tag.Title, "Behind");
   EXPECT_EQ(tag.Artist, std::string(200, 'a'));  // a syncsafe size above 127
 
   // Version 2: 500 bytes at most; the next frame is still found.
-  const TID3v2 v2 = ReadBytes(File(Tag(2, Frame(2, "TT2", Latin(std::string(700, 't'))) + Frame(2, "TP1", Latin("P1")) +
-                                              Frame(2, "TAL", Latin("AL")) + Frame(2, "TYE", Latin("1970")))));
+  const TID3v2 v2 = ReadBytes(File(Id3v2Tag(2, Id3v2Frame(2, "TT2", Latin(std::string(700, 't'))) + Id3v2Frame(2, "TP1", Latin("P1")) +
+                                              Id3v2Frame(2, "TAL", Latin("AL")) + Id3v2Frame(2, "TYE", Latin("1970")))));
   EXPECT_EQ(v2.Title, std::string(499, 't'));
   EXPECT_EQ(v2.Artist, "P1");
   EXPECT_EQ(v2.Album, "AL");
@@ -263,10 +248,10 @@ TEST(ID3v2, CutsLargeFramesAndContinuesBehindTheirFullSize) {
 
 TEST(ID3v2, Version3SizesArePlainAndVersion4SizesSyncsafe) {
   // 0x00000100 is 256 as a plain number and 128 as a syncsafe one.
-  const std::string v3 = Frame(3, "TIT2", Latin(std::string(255, 'x'))) + Frame(3, "TPE1", Latin("Next"));
-  EXPECT_EQ(ReadBytes(File(Tag(3, v3))).Artist, "Next");
-  const std::string v4 = Frame(4, "TIT2", Latin(std::string(255, 'x'))) + Frame(4, "TPE1", Latin("Next"));
-  EXPECT_EQ(ReadBytes(File(Tag(4, v4))).Artist, "Next");
+  const std::string v3 = Id3v2Frame(3, "TIT2", Latin(std::string(255, 'x'))) + Id3v2Frame(3, "TPE1", Latin("Next"));
+  EXPECT_EQ(ReadBytes(File(Id3v2Tag(3, v3))).Artist, "Next");
+  const std::string v4 = Id3v2Frame(4, "TIT2", Latin(std::string(255, 'x'))) + Id3v2Frame(4, "TPE1", Latin("Next"));
+  EXPECT_EQ(ReadBytes(File(Id3v2Tag(4, v4))).Artist, "Next");
 }
 
 TEST(ID3v2, StopsAtPaddingGarbageAndTheEndOfTheFile) {
@@ -277,17 +262,17 @@ TEST(ID3v2, StopsAtPaddingGarbageAndTheEndOfTheFile) {
     const char* artist;
   } cases[] = {
       {"extended header is not skipped",
-       File(Tag(3, "\0\0\0\x06\0\0"s + Frame(3, "TIT2", Latin("Hidden")), 0, 0x40)), "", ""},
-      {"lower-case identifier", File(Tag(3, Frame(3, "TIT2", Latin("T")) + Frame(3, "tpe1", Latin("A")) +
-                                              Frame(3, "TPE1", Latin("B")))),
+       File(Id3v2Tag(3, "\0\0\0\x06\0\0"s + Id3v2Frame(3, "TIT2", Latin("Hidden")), 0, 0x40)), "", ""},
+      {"lower-case identifier", File(Id3v2Tag(3, Id3v2Frame(3, "TIT2", Latin("T")) + Id3v2Frame(3, "tpe1", Latin("A")) +
+                                              Id3v2Frame(3, "TPE1", Latin("B")))),
        "T", ""},
       {"frames behind padding are not read",
-       File(Tag(3, Frame(3, "TIT2", Latin("T")) + std::string(20, '\0') + Frame(3, "TPE1", Latin("A")))), "T", ""},
+       File(Id3v2Tag(3, Id3v2Frame(3, "TIT2", Latin("T")) + std::string(20, '\0') + Id3v2Frame(3, "TPE1", Latin("A")))), "T", ""},
       {"content past the end of the file",
-       Tag(3, Frame(3, "TIT2", Latin("T")) + "TPE1" + BigEndian(100, 4) + "\0\0"s + Latin("Artist")), "T", ""},
-      {"frame header past the end of the file", Tag(3, Frame(3, "TIT2", Latin("T")) + "TPE"), "T", ""},
+       Id3v2Tag(3, Id3v2Frame(3, "TIT2", Latin("T")) + "TPE1" + BigEndian(100, 4) + "\0\0"s + Latin("Artist")), "T", ""},
+      {"frame header past the end of the file", Id3v2Tag(3, Id3v2Frame(3, "TIT2", Latin("T")) + "TPE"), "T", ""},
       {"frame running past the tag into the audio",
-       Tag(3, Frame(3, "TIT2", Latin("T")) + "TPE1" + BigEndian(7, 4) + "\0\0"s) + Latin("Artist") + "....", "T",
+       Id3v2Tag(3, Id3v2Frame(3, "TIT2", Latin("T")) + "TPE1" + BigEndian(7, 4) + "\0\0"s) + Latin("Artist") + "....", "T",
        "Artist"},
   };
   for (const Case& c : cases) {
@@ -313,19 +298,19 @@ TEST(ID3v2, FrameContentBeyondTheFirstReadKeepsItsFrame) {
 // first 1 MB of the tag ends are all read.
 TEST(ID3v2, LargeTagKeepsTheFramesAroundItsReadBoundaries) {
   const std::string cover(1 << 20, '\xD8');
-  const std::string artist = Frame(3, "TPE1", Latin("Across"));
+  const std::string artist = Id3v2Frame(3, "TPE1", Latin("Across"));
   const std::size_t boundary = 10 + (1u << 20);  // where the first read of the frames ends
   // Where the artist frame starts relative to that boundary: content across it, header
   // across it, header right behind it.
   for (const int offset : {-12, -11, -5, 0}) {
     SCOPED_TRACE(offset);
-    const std::string title = Frame(3, "TIT2", Latin("Big"));
+    const std::string title = Id3v2Frame(3, "TIT2", Latin("Big"));
     // The first cover ends where the artist frame is to begin.
     const std::size_t before = boundary + static_cast<std::size_t>(offset) - 10 - title.size() - 10;
     const std::string front = "\0image/jpeg\0\x03\0"s;
-    const std::string frames = title + Frame(3, "APIC", front + cover.substr(0, before - front.size())) + artist +
-                               Frame(3, "APIC", front + cover) + Frame(3, "TALB", Latin("Behind"));
-    const TID3v2 tag = ReadBytes(File(Tag(3, frames, 4096)));
+    const std::string frames = title + Id3v2Frame(3, "APIC", front + cover.substr(0, before - front.size())) + artist +
+                               Id3v2Frame(3, "APIC", front + cover) + Id3v2Frame(3, "TALB", Latin("Behind"));
+    const TID3v2 tag = ReadBytes(File(Id3v2Tag(3, frames, 4096)));
     EXPECT_GT(tag.TagSize, 2 << 20);
     EXPECT_EQ(tag.Title, "Big");
     EXPECT_EQ(tag.Artist, "Across");
@@ -336,7 +321,7 @@ TEST(ID3v2, LargeTagKeepsTheFramesAroundItsReadBoundaries) {
 
 TEST(ID3v2, RereadingStartsFromScratch) {
   TID3v2 tag;
-  TMemoryStream first(File(Tag(3, Frame(3, "TIT2", Latin("One")) + Frame(3, "APIC", "\0m\0\x03\0p"s))));
+  TMemoryStream first(File(Id3v2Tag(3, Id3v2Frame(3, "TIT2", Latin("One")) + Id3v2Frame(3, "APIC", "\0m\0\x03\0p"s))));
   ASSERT_TRUE(tag.Read(first));
   TMemoryStream second(std::string(64, 'x'));
   ASSERT_TRUE(tag.Read(second));
@@ -348,7 +333,7 @@ TEST(ID3v2, RereadingStartsFromScratch) {
 
 TEST(ID3v2, ReadsAFileAndFailsWhereNoneOpened) {
   test::TTempFolder folder;
-  folder.Write("song.mp3", File(Tag(3, Frame(3, "TIT2", Latin("From disk")))));
+  folder.Write("song.mp3", File(Id3v2Tag(3, Id3v2Frame(3, "TIT2", Latin("From disk")))));
   TID3v2 tag;
   auto song = test::SongFile(folder.File("song.mp3"));
   EXPECT_TRUE(tag.Read(song));

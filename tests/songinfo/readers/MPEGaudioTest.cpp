@@ -9,11 +9,13 @@
 #include "io/MemoryStream.h"
 #include "songinfo/readers/MPEGaudio.h"
 #include "support/SongFile.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
 namespace {
 
+using test::BigEndian;
 using test::TTempFolder;
 using namespace std::string_literals;
 
@@ -33,25 +35,7 @@ std::string Frames(const std::string& header, std::size_t length, int count) {
   return frames;
 }
 
-std::string Id3v2Tag(std::size_t size) {
-  std::string tag = "ID3\x03\0\0"s;
-  const std::size_t body = size - 10;
-  for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((body >> shift) & 0x7F);
-  tag.resize(size, '\0');
-  return tag;
-}
-
-std::string Id3v1Tag() {
-  std::string tag = "TAGTitle";
-  tag.resize(128, '\0');
-  return tag;
-}
-
-std::string BigEndian(std::uint32_t value) {
-  std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
-  return bytes;
-}
+std::string Id3v1Tag() { return test::Id3v1Tag({.Title = "Title", .Genre = 0}); }
 
 TEST(MPEGaudio, FrameHeaderTest) {
   struct TCase {
@@ -108,7 +92,7 @@ TEST(MPEGaudio, ConstantBitRateDurationFromTheAudioBytes) {
   // 4,000,000 bytes between the first frame and the ID3v1 tag at 128 kbit/s.
   std::string audio = Frames(kHeader, 417, 2);
   audio.resize(4000000, '\0');
-  TMemoryStream stream(Id3v2Tag(1024) + audio + Id3v1Tag());
+  TMemoryStream stream(test::EmptyId3v2Tag(1024) + audio + Id3v1Tag());
   TMPEGaudio mpeg;
   ASSERT_TRUE(mpeg.Read(stream));
   EXPECT_EQ(mpeg.Frame.Position, 1024);
@@ -253,7 +237,7 @@ TEST(MPEGaudio, SearchesChunkByChunk) {
 }
 
 TEST(MPEGaudio, JunkAfterTheId3v2TagIsSearchedFromTheTagOn) {
-  TMemoryStream stream(Id3v2Tag(700) + std::string(5000, '\0') + Frames(kHeader, 417, 10));
+  TMemoryStream stream(test::EmptyId3v2Tag(700) + std::string(5000, '\0') + Frames(kHeader, 417, 10));
   TMPEGaudio mpeg;
   ASSERT_TRUE(mpeg.Read(stream));
   EXPECT_EQ(mpeg.AudioStart, 700 + 5000);

@@ -6,6 +6,7 @@
 #include "io/MemoryStream.h"
 #include "songinfo/readers/MPEGplus.h"
 #include "support/SongFile.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -14,21 +15,8 @@ namespace {
 using test::TTempFolder;
 using namespace std::string_literals;
 
-std::string Id3v2Tag(std::size_t size) {
-  std::string tag = "ID3\x04";
-  tag += '\0';
-  tag += '\0';
-  const std::size_t body = size - 10;
-  for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((body >> shift) & 0x7F);
-  tag.resize(size, '\0');
-  return tag;
-}
-
-std::string Id3v1Tag(const std::string& title) {
-  std::string tag = "TAG" + title;
-  tag.resize(128, '\0');
-  return tag;
-}
+std::string Id3v2Tag(std::size_t size) { return test::EmptyId3v2Tag(size, 4); }
+std::string Id3v1Tag(const std::string& title) { return test::Id3v1Tag({.Title = title, .Genre = 0}); }
 
 // A stream header of 32 bytes beginning with `start`, followed by some audio bytes.
 std::string Musepack(const std::string& start, std::size_t audio = 300) {

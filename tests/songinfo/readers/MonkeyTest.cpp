@@ -6,6 +6,7 @@
 #include "io/MemoryStream.h"
 #include "songinfo/readers/Monkey.h"
 #include "support/SongFile.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -130,14 +131,11 @@ TEST(Monkey, DerivesSampleSizeAndFrameSizeOfOlderVersions) {
 }
 
 TEST(Monkey, FindsTheHeaderBehindAnId3v2TagAndReadsTheOtherTags) {
-  const std::string title = "TIT2"s + Le32(0x06000000) + "\0\0\0Title"s;  // big-endian size 6
-  const std::string id3v2 = "ID3\x03\0\0\0\0\0"s + static_cast<char>(title.size() + 20) + title + std::string(20, '\0');
-  const std::string ape = "\x05\0\0\0\0\0\0\0Album\0Disco"s;
-  const std::string apeFooter = "APETAGEX" + Le32(2000) + Le32(static_cast<std::uint32_t>(ape.size() + 32)) + Le32(1) +
-                                Le32(0) + std::string(8, '\0');
-  const std::string id3v1 = "TAG" + std::string(124, '\0') + "\x11";
+  const std::string id3v2 = test::Id3v2Tag(3, test::Id3v2Frame(3, "TIT2", test::Latin("Title")), 20);
+  const std::string ape = test::ApeTag({{"Album", "Disco"}}, false);
+  const std::string id3v1 = test::Id3v1Tag({.Genre = 0x11});
   TMonkey monkey;
-  ASSERT_TRUE(ReadBytes(id3v2 + NewHeader({}) + Audio() + ape + apeFooter + id3v1, monkey));
+  ASSERT_TRUE(ReadBytes(id3v2 + NewHeader({}) + Audio() + ape + id3v1, monkey));
   EXPECT_TRUE(monkey.ID3v2.IsValid());
   EXPECT_EQ(monkey.ID3v2.Title, "Title");
   EXPECT_TRUE(monkey.APETag.IsValid());

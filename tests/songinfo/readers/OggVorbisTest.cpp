@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "songinfo/readers/OggVorbis.h"
 #include "support/SongFile.h"
+#include "support/TagBytes.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
@@ -192,11 +193,7 @@ TEST_F(OggVorbis, EncoderVersionNames) {
   }
 }
 
-std::string Id3v2Header(std::uint32_t size, std::uint8_t flags) {
-  std::string header = std::string("ID3\x03\x00", 5) + static_cast<char>(flags);
-  for (int shift : {21, 14, 7, 0}) header += static_cast<char>((size >> shift) & 0x7F);
-  return header;
-}
+std::string Id3v2Header(std::uint32_t size, char flags) { return test::Id3v2Header(3, size, flags); }
 
 TEST_F(OggVorbis, Id3v2TagInFrontIsSkippedBySize) {
   TOggLayout layout;

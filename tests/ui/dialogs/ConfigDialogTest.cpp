@@ -10,7 +10,7 @@
 
 #include "lib/xml/XmlValidation.h"
 #include "options/OptionsFile.h"
-#include "options/OptionsFixture.h"
+#include "support/OptionsFixture.h"
 #include "support/MemoryControl.h"
 #include "support/MessageRecorder.h"
 #include "support/XmlFixture.h"

@@ -1,29 +1,17 @@
 #pragma once
 // A player folder of its own for options file tests ("winamp.exe" in a fresh folder whose name
-// holds a space), with the DTD installed and the root logger's lines recorded.
+// holds a space), with the DTD installed and the root logger's lines recorded in log_.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "logging/Logging.h"
 #include "platform/HostPaths.h"
+#include "support/LogRecorder.h"
 #include "support/TempFolder.h"
 
 namespace sonvira::test {
-
-// Records "LEVEL:message" for each event.
-class TLineRecorder : public TAppender {
- public:
-  explicit TLineRecorder(std::vector<std::string>& lines) : lines_(lines) {}
-  void WriteEvent(const TLoggingEvent& event) override { lines_.push_back(event.Level().Name() + ":" + event.Message()); }
-
- private:
-  std::vector<std::string>& lines_;
-};
 
 class TOptionsFixture : public ::testing::Test {
  protected:
@@ -33,13 +21,8 @@ class TOptionsFixture : public ::testing::Test {
     std::filesystem::copy_file(SourceFile("dist/Plugins/Sonvira/dtd/sonvira.dtd"),
                                host_ / "Plugins" / "Sonvira" / "dtd" / "sonvira.dtd");
     OverrideHostExecutablePath(WindowsName(host_ / "winamp.exe"));
-    InitLogging();
-    RootLogger().AttachAppender(std::make_unique<TLineRecorder>(lines_));
   }
-  void TearDown() override {
-    InitLogging();
-    OverrideHostExecutablePath("");
-  }
+  void TearDown() override { OverrideHostExecutablePath(""); }
 
   static std::string WindowsName(const std::filesystem::path& path) { return test::WindowsName(path); }
   static std::filesystem::path SourceFile(const std::string& relative) {
@@ -55,26 +38,16 @@ class TOptionsFixture : public ::testing::Test {
     std::filesystem::create_directories(OptionsPath().parent_path());
     std::ofstream(OptionsPath(), std::ios::binary) << bytes;
   }
-  std::string ReadOptions() const {
-    std::ifstream in(OptionsPath(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string ReadOptions() const { return ReadFile(OptionsPath()); }
   bool Logged(const std::string& line) const {
-    for (const std::string& logged : lines_)
+    for (const std::string& logged : log_.Lines())
       if (logged == line) return true;
     return false;
-  }
-  // The recorded lines that start with `prefix`.
-  std::vector<std::string> LinesStarting(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const std::string& line : lines_)
-      if (line.rfind(prefix, 0) == 0) found.push_back(line);
-    return found;
   }
 
   TTempFolder folder_;
   std::filesystem::path host_;
-  std::vector<std::string> lines_;
+  TLogRecorder log_;  // goes first: the log file is closed before its folder is removed
 };
 
 }  // namespace sonvira::test
