@@ -11,6 +11,9 @@ player's "configure" in sonvira-host.exe under Wine and driven by window message
       the same kind of edits, then Esc: no file changed
   dialog_tests.py failed-save --player DIR --artifacts DIR
       "Apply" cannot write the options file: the error shows and no file changed
+  dialog_tests.py test-button --player DIR --artifacts DIR
+      the editor's "Test" against the real HTTP receiver and FTP server: delivered, and refused,
+      each said as it happened; no file but the delivered ones changed
 """
 import argparse
 import os
@@ -18,6 +21,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import player_run
@@ -222,15 +226,60 @@ def failed_save(args):
     check(after == before, "files changed though the save failed")
 
 
+def test_button(args):
+    peers = player_run.Peers(tempfile.mkdtemp(prefix="sonvira-test-button-"))
+    try:
+        http = "http://127.0.0.1:%d/form" % peers.http_port
+        refused = "http://127.0.0.1:%d/form" % player_run.free_port()
+        ftp = "ftp://%s@127.0.0.1:%d/upload/now.xml" % (player_run.FTP_USER, peers.ftp_port)
+        steps = script(
+            "config", "wait 1", "dialog tree Connections",
+            "dialog popup New HTTP Post", "wait 0.5", "dialog type Name:=Web", "dialog type Url:=" + http,
+            "dialog click Test", "wait 1", show("http-delivered"), "dialog click OK", "wait 0.3",
+            "dialog type Url:=" + refused,
+            "dialog click Test", "wait 1", show("http-failed"), "dialog click OK", "wait 0.3",
+            "dialog key ESCAPE", "wait 0.5",
+            "dialog popup New FTP", "wait 0.5", "dialog type Name:=Site", "dialog type Host:=127.0.0.1",
+            "dialog type Port:=%d" % peers.ftp_port, "dialog type Folder:=upload", "dialog type File name:=now.xml",
+            "dialog type Username:=" + player_run.FTP_USER, "dialog type Password:=" + player_run.FTP_PASSWORD,
+            "dialog click Use passive mode", "dialog click XML",
+            "dialog click Test", "wait 1", show("ftp-delivered"), "dialog click OK", "wait 0.3",
+            "dialog type Password:=wrong-pw",
+            "dialog click Test", "wait 2", show("ftp-failed"), "dialog click OK", "wait 0.3",
+            "dialog key ESCAPE", "wait 0.5", "dialog key ESCAPE", "wait 1", "menu", "wait 0.5", "quit")
+        _, _, lines, before, after, _ = session(args, "test-button", steps)
+
+        def says(tag, text):
+            check(any(text in l for l in shown(lines, tag)), "%s does not say %r: %s" % (tag, text, shown(lines, tag)))
+
+        says("http-delivered", '"Delivered to %s."' % http)
+        says("http-failed", '"The delivery to %s failed: ' % refused)
+        says("ftp-delivered", '"Delivered to %s."' % ftp)
+        says("ftp-failed", '"The delivery to %s failed: ' % ftp)
+        check(not any("wrong-pw" in l or player_run.FTP_PASSWORD in l for l in lines), "a password was shown")
+        requests = sorted(os.listdir(peers.http_record))
+        check(len(requests) == 1, "the receiver got %s" % requests)
+        if requests:
+            with open(os.path.join(peers.http_record, requests[0]), "rb") as f:
+                check(b"Song[0][Title]=Sonvira+test" in f.read(), "the receiver did not get the sample song")
+        uploaded = os.path.join(peers.ftp_root, "upload", "now.xml")
+        check(os.path.exists(uploaded) and b"<Title>Sonvira test</Title>" in open(uploaded, "rb").read(),
+              "the FTP server has no page with the sample song")
+        check(after == before, "a test changed the options or the histories: %s" %
+              sorted(n for n in set(before) | set(after) if before.get(n) != after.get(n)))
+    finally:
+        peers.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["apply", "cancel", "failed-save"])
+    parser.add_argument("case", choices=["apply", "cancel", "failed-save", "test-button"])
     parser.add_argument("--player", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
     args.player, args.artifacts = os.path.abspath(args.player), os.path.abspath(args.artifacts)
     started = time.time()
-    {"apply": apply, "cancel": cancel, "failed-save": failed_save}[args.case](args)
+    {"apply": apply, "cancel": cancel, "failed-save": failed_save, "test-button": test_button}[args.case](args)
     print("%s: %.1f s, %s" % (args.case, time.time() - started, "failed" if failures else "passed"))
     return 1 if failures else 0
 
