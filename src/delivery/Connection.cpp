@@ -133,7 +133,7 @@ void TConnection::LoadForTrial(const xmlNode* connection, const TSongInfo& sampl
 
 TDeliveryResult TConnection::BuildAndDeliver() {
   if (creator_) creator_->Build();
-  return Deliver();
+  return Redeliver();
 }
 
 void TConnection::ReadSettings(const xmlNode* connection) {
@@ -287,7 +287,7 @@ bool TConnection::IsUpdateDue() const {
   return songCounter_ >= updateFrequency_;
 }
 
-TDeliveryResult TConnection::Deliver() {
+TDeliveryResult TConnection::Redeliver() {
   if (!transferrer_) return {TDeliveryResult::TState::NothingSent, {}};
   static const std::string kNothing;
   return transferrer_->TransferContent(creator_ ? creator_->Output() : kNothing);
@@ -296,14 +296,13 @@ TDeliveryResult TConnection::Deliver() {
 TDeliveryResult TConnection::Transfer() {
   LogDebug(name_ + " transferring...");
   songCounter_ = 0;
-  const TDeliveryResult result = Deliver();
+  const TDeliveryResult result = Redeliver();
   // The transferrer's own failure line says neither which connection failed nor why.
   if (result.Failed()) LogDebug(name_ + ": delivery failed: " + result.Reason);
   LogDebug(name_ + " transferred");
   return result;
 }
 
-TDeliveryResult TConnection::Redeliver() { return Deliver(); }
 
 void TConnection::SaveHistory() { WriteXmlFile(historyDocument_.get(), historyFileName_); }
 

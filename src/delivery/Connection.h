@@ -72,7 +72,6 @@ class TConnection {
  private:
   void ReadSettings(const xmlNode* connection);
   void ChooseBuilderAndTransferrer();
-  TDeliveryResult Deliver();
   void Message(const std::string& text) const;
 
   TConnectionParts parts_;

@@ -33,16 +33,18 @@ void TDeliveryRetries::Delivered(TConnection& connection, const TDeliveryResult&
     pending_.push_back({&connection, 0, firstWait_, TWorkerClock::now() + firstWait_});
 }
 
+std::vector<TDeliveryRetries::TPending>::iterator TDeliveryRetries::Earliest() {
+  return std::min_element(pending_.begin(), pending_.end(),
+                          [](const TPending& a, const TPending& b) { return a.DueAt < b.DueAt; });
+}
+
 std::optional<TWorkerClock::time_point> TDeliveryRetries::Due() {
   if (pending_.empty()) return std::nullopt;
-  return std::min_element(pending_.begin(), pending_.end(),
-                          [](const TPending& a, const TPending& b) { return a.DueAt < b.DueAt; })
-      ->DueAt;
+  return Earliest()->DueAt;
 }
 
 void TDeliveryRetries::Run(TWorkerClock::time_point now) {
-  const auto next = std::min_element(pending_.begin(), pending_.end(),
-                                     [](const TPending& a, const TPending& b) { return a.DueAt < b.DueAt; });
+  const auto next = Earliest();
   if (next == pending_.end() || next->DueAt > now) return;
   TPending pending = *next;
   pending_.erase(next);

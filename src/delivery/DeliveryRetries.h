@@ -34,6 +34,8 @@ class TDeliveryRetries : public TDeliveryWatch, public TIdleWork {
     TWorkerClock::time_point DueAt;
   };
 
+  std::vector<TPending>::iterator Earliest();
+
   std::vector<TPending> pending_;
   std::chrono::seconds firstWait_{0};
 };

@@ -23,13 +23,18 @@ void ErrorExit(j_common_ptr info) {
 
 void SilentMessage(j_common_ptr) {}
 
-// Only trivially destructible objects live between setjmp and longjmp here.
-bool ReadHeaderInto(const std::string& bytes, TJpegHeader& header, TErrorManager& error) {
-  jpeg_decompress_struct info;
+// Errors jump back to the caller's setjmp point with libjpeg's message; warnings stay quiet.
+void UseErrorManager(jpeg_decompress_struct& info, TErrorManager& error) {
   info.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = ErrorExit;
   error.manager.output_message = SilentMessage;
   error.message[0] = '\0';
+}
+
+// Only trivially destructible objects live between setjmp and longjmp here.
+bool ReadHeaderInto(const std::string& bytes, TJpegHeader& header, TErrorManager& error) {
+  jpeg_decompress_struct info;
+  UseErrorManager(info, error);
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -59,10 +64,7 @@ unsigned ScaleDenominator(const jpeg_decompress_struct& info, int minimumSide) {
 // sized before the jump point can be reached again.
 bool DecodeInto(const std::string& bytes, int minimumSide, TJpegPixels& pixels, TErrorManager& error) {
   jpeg_decompress_struct info;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = ErrorExit;
-  error.manager.output_message = SilentMessage;
-  error.message[0] = '\0';
+  UseErrorManager(info, error);
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
