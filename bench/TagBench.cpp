@@ -47,7 +47,7 @@ std::int64_t BytesRead() {
 bool ReadWithSonvira(const std::string& path) {
   sonvira::TSongInfo song;
   song.SetFileName(path);
-  const bool taken = !sonvira::FillFromFileTags(song, nullptr).empty();
+  const bool taken = sonvira::FillFromFileTags(song);
   sink = sink + song.Title.size() + song.Artist.size() + song.Album.size() + song.Year.size() + song.Track.size() +
          song.Genre.size() + song.Comment.size() + static_cast<std::uint64_t>(song.Bitrate) +
          static_cast<std::uint64_t>(song.ImageCount());

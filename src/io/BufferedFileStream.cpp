@@ -46,7 +46,7 @@ std::size_t TBufferedFileStream::Read(void* buffer, std::size_t count) {
   if (size >= 0 && position_ < size && position_ + static_cast<std::int64_t>(kBlockSize) > size)
     block.start = std::max<std::int64_t>(0, size - static_cast<std::int64_t>(kBlockSize));
   block.bytes.resize(kBlockSize);
-  block.length = ReadFile(block.start, block.bytes.data(), kBlockSize);
+  block.length = file_.ReadAt(block.start, block.bytes.data(), kBlockSize);
   block.toEnd = block.length < kBlockSize || block.start + static_cast<std::int64_t>(block.length) == size;
   return CopyFrom(block, buffer, count);
 }
@@ -74,7 +74,7 @@ std::size_t TBufferedFileStream::ReadLarge(std::uint8_t* buffer, std::size_t cou
       fromFile = static_cast<std::size_t>(offset);
     }
   }
-  const std::size_t got = ReadFile(position_, buffer + done, fromFile);
+  const std::size_t got = file_.ReadAt(position_, buffer + done, fromFile);
   position_ += static_cast<std::int64_t>(got);
   done += got;
   if (tail && got == fromFile) done += CopyFrom(*tail, buffer + done, count - done);
@@ -88,19 +88,6 @@ std::size_t TBufferedFileStream::CopyFrom(const TBlock& block, void* buffer, std
   std::memcpy(buffer, block.bytes.data() + offset, n);
   position_ += static_cast<std::int64_t>(n);
   return n;
-}
-
-std::size_t TBufferedFileStream::ReadFile(std::int64_t position, void* buffer, std::size_t count) {
-  if (filePosition_ != position) {
-    if (file_.Seek(position, SeekOrigin::Begin) != position) {
-      filePosition_ = -1;
-      return 0;
-    }
-    filePosition_ = position;
-  }
-  const std::size_t got = file_.Read(buffer, count);
-  filePosition_ += static_cast<std::int64_t>(got);
-  return got;
 }
 
 }  // namespace sonvira

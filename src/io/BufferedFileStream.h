@@ -32,8 +32,6 @@ class TBufferedFileStream : public TStream {
     bool Covers(std::int64_t position, std::size_t count) const;
   };
 
-  // Reads at `position` from the file, seeking only when the file is elsewhere.
-  std::size_t ReadFile(std::int64_t position, void* buffer, std::size_t count);
   // A read larger than a block: the file gives what the blocks do not hold.
   std::size_t ReadLarge(std::uint8_t* buffer, std::size_t count);
   // Hands out what `block` holds from the position on, and moves the position past it.
@@ -42,7 +40,6 @@ class TBufferedFileStream : public TStream {
   TFile file_;
   std::int64_t size_ = -2;  // -2 until taken
   std::int64_t position_ = 0;
-  std::int64_t filePosition_ = -1;  // the file's own position; -1 when not known
   TBlock blocks_[2];
   int lastUsed_ = 0;  // the block served last; the other one is refilled
 };

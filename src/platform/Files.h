@@ -38,6 +38,9 @@ class TFile {
   bool IsOpen() const { return handle_ != kClosed; }
   // Fewer bytes than asked at the end of the file or on a read error.
   std::size_t Read(void* buffer, std::size_t count);
+  // Reads at `position` in one call, without a seek of its own (the file's position is then
+  // undefined); fewer bytes than asked at the end of the file or on a read error.
+  std::size_t ReadAt(std::int64_t position, void* buffer, std::size_t count);
   std::size_t Write(const void* buffer, std::size_t count);
   // The new position, or -1 on failure.
   std::int64_t Seek(std::int64_t offset, SeekOrigin origin);

@@ -21,6 +21,7 @@ class TSongInfo {
   // Still owned by the record; valid until the next image is added.
   const TWAImage& GetImage(int index) const { return Images.at(static_cast<std::size_t>(index)); }
   void ClearImages() { Images.clear(); }
+  bool operator==(const TSongInfo&) const = default;
 
   std::vector<TWAImage> Images;
   std::int32_t SongPosition = 0;  // ms; -1 when the player does not know

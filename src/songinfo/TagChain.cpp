@@ -1,7 +1,6 @@
 #include "songinfo/TagChain.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "io/BufferedFileStream.h"
@@ -16,10 +15,21 @@
 #include "songinfo/VorbisTag.h"
 #include "songinfo/WinAmpTag.h"
 #include "songinfo/WmaTag.h"
+#include "songinfo/readers/WMAfile.h"
 
 namespace sonvira {
 
-std::string FillFromFileTags(TSongInfo& song, TStream* stream) {
+namespace {
+
+// The MPEG audio and the Musepack creators write the same fields the same way (the file's
+// three inner tags), so for a Musepack file that is no ASF file (which the WMA creator would
+// take in between) the MPEG audio search, which reads the whole file, can only change which
+// creator is named. It is skipped where the name is not wanted.
+bool TakenAsMusepack(TSongInfo& song, TStream& source) {
+  return !TWMAfile::BeginsWithHeader(source) && TMPEGPlusTag(source).Fill(song);
+}
+
+std::string Fill(TSongInfo& song, TStream* stream, bool nameWanted) {
   // The readers share one open file: each of them reads little, and mostly the same bytes
   // at the start and the end. A file that cannot be opened is read by none of them.
   std::optional<TBufferedFileStream> file;
@@ -34,25 +44,31 @@ std::string FillFromFileTags(TSongInfo& song, TStream* stream) {
   // stream version 4 and lose its texts.
   const struct {
     const char* name;
-    std::function<std::unique_ptr<TTagCreator>()> make;
+    std::function<bool()> fill;
   } chain[] = {
-      {"TId3v2Tag", [&] { return std::make_unique<TId3v2Tag>(*source); }},
-      {"TId3v1Tag", [&] { return std::make_unique<TId3v1Tag>(*source); }},
-      {"TMonkeyTag", [&] { return std::make_unique<TMonkeyTag>(*source); }},
-      {"TVorbisTag", [&] { return std::make_unique<TVorbisTag>(*source); }},
-      {"TAACTag", [&] { return std::make_unique<TAACTag>(*source); }},
+      {"TId3v2Tag", [&] { return TId3v2Tag(*source).Fill(song); }},
+      {"TId3v1Tag", [&] { return TId3v1Tag(*source).Fill(song); }},
+      {"TMonkeyTag", [&] { return TMonkeyTag(*source).Fill(song); }},
+      {"TVorbisTag", [&] { return TVorbisTag(*source).Fill(song); }},
+      {"TAACTag", [&] { return TAACTag(*source).Fill(song); }},
+      {"TMPEGPlusTag", [&] { return !nameWanted && TakenAsMusepack(song, *source); }},
       {"TMPEGAudioTag",
        [&] {
-         return stream ? std::make_unique<TMPEGAudioTag>(*stream)
-                       : std::make_unique<TMPEGAudioTag>(TMPEGAudioTag::OverOpenFile(*source));
+         return (stream ? TMPEGAudioTag(*stream) : TMPEGAudioTag::OverOpenFile(*source)).Fill(song);
        }},
-      {"TWmaTag", [&] { return std::make_unique<TWmaTag>(*source); }},
-      {"TMPEGPlusTag", [&] { return std::make_unique<TMPEGPlusTag>(*source); }},
+      {"TWmaTag", [&] { return TWmaTag(*source).Fill(song); }},
+      {"TMPEGPlusTag", [&] { return TMPEGPlusTag(*source).Fill(song); }},
   };
   for (const auto& creator : chain)
-    if (creator.make()->Fill(song)) return creator.name;
+    if (creator.fill()) return creator.name;
   return {};
 }
+
+}  // namespace
+
+bool FillFromFileTags(TSongInfo& song, TStream* stream) { return !Fill(song, stream, false).empty(); }
+
+std::string FillNamingCreator(TSongInfo& song, TStream* stream) { return Fill(song, stream, true); }
 
 void FillFolderImage(TSongInfo& song) {
   if (song.ImageCount() == 0) TFolderImageTag().Fill(song);

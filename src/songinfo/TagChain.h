@@ -9,9 +9,12 @@
 namespace sonvira {
 
 // The file readers in their order; the first that takes the song ends the step. Reads the
-// file named by the record's FileName, or `stream` in its place. Returns the class name of
-// the creator that took the song, empty when none did.
-std::string FillFromFileTags(TSongInfo& song, TStream* stream = nullptr);
+// file named by the record's FileName, or `stream` in its place. True when a creator took
+// the song.
+bool FillFromFileTags(TSongInfo& song, TStream* stream = nullptr);
+// The same record, and the class name of the creator that took the song (empty when none
+// did) as the order decides it, at the cost of searching a Musepack file for MPEG audio.
+std::string FillNamingCreator(TSongInfo& song, TStream* stream = nullptr);
 
 // The folder image when the record has no picture yet. Throws TImageError for a folder.jpg
 // that is no readable picture.

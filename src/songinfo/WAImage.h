@@ -10,6 +10,7 @@ class TWAImage {
   std::string Data;         // the picture's bytes as stored; any byte values
   std::string ImageType;    // e.g. "Cover (front)"
   std::string Description;
+  bool operator==(const TWAImage&) const = default;
 };
 
 }  // namespace sonvira

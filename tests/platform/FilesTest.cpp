@@ -33,6 +33,23 @@ TEST(Files, WriteSeekReadAndSize) {
   EXPECT_EQ(FindFileSize(name), 12);
 }
 
+TEST(Files, ReadAtReadsWhereAskedWhateverThePosition) {
+  TTempFolder folder;
+  folder.Write("a.bin", std::string("hello\0world", 11));
+  TFile file = TFile::Open(folder.File("a.bin"), FileMode::Read, FileShare::ReadWrite);
+  ASSERT_TRUE(file.IsOpen());
+  char buffer[16] = {};
+  EXPECT_EQ(file.ReadAt(6, buffer, sizeof buffer), 5u);  // short read at the end
+  EXPECT_EQ(std::string(buffer, 5), "world");
+  EXPECT_EQ(file.ReadAt(1, buffer, 4), 4u);
+  EXPECT_EQ(std::string(buffer, 4), "ello");
+  for (const std::int64_t beyond : {std::int64_t{11}, std::int64_t{1} << 40, std::int64_t{-1}})
+    EXPECT_EQ(file.ReadAt(beyond, buffer, sizeof buffer), 0u) << beyond;
+  // The read of its own position moved nothing that the next read depends on.
+  EXPECT_EQ(file.ReadAt(0, buffer, 5), 5u);
+  EXPECT_EQ(std::string(buffer, 5), "hello");
+}
+
 TEST(Files, MissingFilesAreReportedNotCreated) {
   TTempFolder folder;
   const std::string name = folder.File("missing.txt");

@@ -78,7 +78,7 @@ TEST(NonRegularSong, IsRefusedAtOnceByTheOpenAndTheTagChain) {
     EXPECT_EQ(error, c.error);
     TSongInfo song;
     song.SetFileName(c.name);
-    EXPECT_EQ(FillFromFileTags(song), "");
+    EXPECT_FALSE(FillFromFileTags(song));
     EXPECT_LT(SecondsSince(start), 2.0);
   }
   // Writing still opens what it always opened.

@@ -49,7 +49,7 @@ class TagChain : public ::testing::Test {
   std::string Refill(const std::string& name, const std::string& bytes) {
     folder_.Write(name, bytes);
     song_.SetFileName(WindowsName(folder_, name));
-    const std::string reader = FillFromFileTags(song_);
+    const std::string reader = FillNamingCreator(song_);
     FillFolderImage(song_);
     return reader;
   }
@@ -105,10 +105,40 @@ TEST_F(TagChain, AnApeTagInMpegAudioReachesTheRecord) {
   EXPECT_EQ(song_.Comment, "Ape comment");
 }
 
+// The player's chain skips the MPEG audio search in a Musepack file, where it can only change
+// which creator is named: it must write the record that the naming chain writes.
+TEST_F(TagChain, ThePlayersChainWritesTheRecordOfTheNamingChain) {
+  const std::string ape = test::ApeTag({{"Artist", "Ape Artist"}, {"Title", "Ape Title"}}, false);
+  const std::string musepack = std::string("MP+\x07", 4) + std::string(2000, '\x11');
+  const std::string asfHeader = "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* creator;
+  } cases[] = {
+      {"Musepack", musepack + std::string(8000, '\x22') + ape, "TMPEGPlusTag"},
+      {"Musepack holding MPEG audio", musepack + SilentMpegFrames(40) + ape, "TMPEGAudioTag"},
+      // An ASF header that holds no valid WMA file: also passes for Musepack stream version 4.
+      {"ASF header holding MPEG audio", asfHeader + std::string(8000, '\0') + SilentMpegFrames(40) + ape,
+       "TMPEGAudioTag"},
+      {"ASF header alone", asfHeader + std::string(8000, '\0') + ape, "TMPEGPlusTag"},
+  };
+  for (const auto& c : cases) {
+    folder_.Write("song.bin", c.bytes);
+    TSongInfo player;
+    player.SetFileName(WindowsName(folder_, "song.bin"));
+    TSongInfo named = player;
+    EXPECT_TRUE(FillFromFileTags(player)) << c.name;
+    EXPECT_EQ(FillNamingCreator(named), c.creator) << c.name;
+    EXPECT_EQ(player.Artist, "Ape Artist") << c.name;
+    EXPECT_TRUE(player == named) << c.name;
+  }
+}
+
 TEST_F(TagChain, UnknownBytesAndMissingFilesAreTakenByNoReader) {
   EXPECT_EQ(Refill("noise.bin", std::string(300, '\x11')), "");
   song_.SetFileName(WindowsName(folder_, "missing.mp3"));
-  EXPECT_EQ(FillFromFileTags(song_), "");
+  EXPECT_EQ(FillNamingCreator(song_), "");
   EXPECT_EQ(song_.ImageCount(), 0);
 }
 
@@ -129,7 +159,7 @@ TEST_F(TagChain, WmaFilesReachTheWmaReader) {
                               "-metadata genre=Jazz -metadata date=2004 -metadata track=5 '" + wma + "' 2>/dev/null";
   if (std::system(command.c_str()) != 0) GTEST_SKIP() << "ffmpeg is not installed";
   song_.SetFileName(WindowsName(folder_, "song.wma"));
-  EXPECT_EQ(FillFromFileTags(song_), "TWmaTag");
+  EXPECT_EQ(FillNamingCreator(song_), "TWmaTag");
   EXPECT_EQ(song_.Title, "Wma Title");
   EXPECT_EQ(song_.Artist, "Wma Artist");
   EXPECT_EQ(song_.Album, "Wma Album");

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    const std::string reader = sonvira::FillFromFileTags(song);
+    const std::string reader = sonvira::FillNamingCreator(song);
     std::string error;
     try {
       sonvira::FillFolderImage(song);

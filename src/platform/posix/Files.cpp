@@ -111,6 +111,19 @@ std::size_t TFile::Read(void* buffer, std::size_t count) {
   return done;
 }
 
+std::size_t TFile::ReadAt(std::int64_t position, void* buffer, std::size_t count) {
+  if (!IsOpen() || position < 0) return 0;
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(static_cast<int>(handle_), static_cast<char*>(buffer) + done, count - done,
+                              static_cast<off_t>(position) + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
 std::size_t TFile::Write(const void* buffer, std::size_t count) {
   if (!IsOpen()) return 0;
   std::size_t done = 0;

@@ -126,6 +126,28 @@ std::size_t TFile::Read(void* buffer, std::size_t count) {
   return total;
 }
 
+std::size_t TFile::ReadAt(std::int64_t position, void* buffer, std::size_t count) {
+  if (!IsOpen() || position < 0) return 0;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t total = 0;
+  while (total < count) {
+    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - total, 1u << 30));
+    const auto at = static_cast<std::uint64_t>(position) + total;
+    // On a handle opened for synchronous use the offset goes with the read itself.
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    if (!ReadFile(ToHandle(handle_), bytes + total, ask, &got, &where)) {
+      if (GetLastError() != ERROR_HANDLE_EOF) RecordError();
+      break;
+    }
+    if (got == 0) break;  // end of the file
+    total += got;
+  }
+  return total;
+}
+
 std::size_t TFile::Write(const void* buffer, std::size_t count) {
   if (!IsOpen()) return 0;
   const auto* bytes = static_cast<const char*>(buffer);
