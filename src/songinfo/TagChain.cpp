@@ -15,19 +15,10 @@
 #include "songinfo/VorbisTag.h"
 #include "songinfo/WinAmpTag.h"
 #include "songinfo/WmaTag.h"
-#include "songinfo/readers/WMAfile.h"
 
 namespace sonvira {
 
 namespace {
-
-// The MPEG audio and the Musepack creators write the same fields the same way (the file's
-// three inner tags), so for a Musepack file that is no ASF file (which the WMA creator would
-// take in between) the MPEG audio search, which reads the whole file, can only change which
-// creator is named. It is skipped where the name is not wanted.
-bool TakenAsMusepack(TSongInfo& song, TStream& source) {
-  return !TWMAfile::BeginsWithHeader(source) && TMPEGPlusTag(source).Fill(song);
-}
 
 std::string Fill(TSongInfo& song, TStream* stream, bool nameWanted) {
   // The readers share one open file: each of them reads little, and mostly the same bytes
@@ -40,8 +31,12 @@ std::string Fill(TSongInfo& song, TStream* stream, bool nameWanted) {
     source = &file.emplace(std::move(opened));
   }
 
-  // TWmaTag runs before TMPEGPlusTag: every ASF file would otherwise pass for Musepack
-  // stream version 4 and lose its texts.
+  // TWmaTag runs before TMPEGAudioTag and TMPEGPlusTag: an ASF file would otherwise lose its
+  // texts to a chance pair of MPEG frame headers anywhere in its data, and every ASF file
+  // passes for Musepack stream version 4.
+  // The MPEG audio and the Musepack creators write the same fields the same way (the file's
+  // three inner tags), so in a Musepack file the MPEG audio search, which reads the whole
+  // file, can only change which creator is named: it is skipped where the name is not wanted.
   const struct {
     const char* name;
     std::function<bool()> fill;
@@ -51,12 +46,12 @@ std::string Fill(TSongInfo& song, TStream* stream, bool nameWanted) {
       {"TMonkeyTag", [&] { return TMonkeyTag(*source).Fill(song); }},
       {"TVorbisTag", [&] { return TVorbisTag(*source).Fill(song); }},
       {"TAACTag", [&] { return TAACTag(*source).Fill(song); }},
-      {"TMPEGPlusTag", [&] { return !nameWanted && TakenAsMusepack(song, *source); }},
+      {"TWmaTag", [&] { return TWmaTag(*source).Fill(song); }},
+      {"TMPEGPlusTag", [&] { return !nameWanted && TMPEGPlusTag(*source).Fill(song); }},
       {"TMPEGAudioTag",
        [&] {
          return (stream ? TMPEGAudioTag(*stream) : TMPEGAudioTag::OverOpenFile(*source)).Fill(song);
        }},
-      {"TWmaTag", [&] { return TWmaTag(*source).Fill(song); }},
       {"TMPEGPlusTag", [&] { return TMPEGPlusTag(*source).Fill(song); }},
   };
   for (const auto& creator : chain)

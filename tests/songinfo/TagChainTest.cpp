@@ -10,6 +10,7 @@
 #include "simplayer/SimPlayer.h"
 #include "songinfo/TagChain.h"
 #include "songinfo/WinAmpTag.h"
+#include "support/AsfBytes.h"
 #include "support/Jpeg.h"
 #include "support/TagBytes.h"
 #include "support/TempFolder.h"
@@ -105,12 +106,21 @@ TEST_F(TagChain, AnApeTagInMpegAudioReachesTheRecord) {
   EXPECT_EQ(song_.Comment, "Ape comment");
 }
 
+// A WMA file keeps its texts whatever its data holds: a pair of MPEG frame headers in it, as
+// compressed audio holds by chance, once made it pass for MPEG audio without tags.
+TEST_F(TagChain, AWmaFileHoldingMpegFrameHeadersIsReadAsWma) {
+  const std::string wma = test::AsfFile({test::AudioObjects(), test::ContentDescription({test::Wide(u"Wma Title"),
+                                                                                         test::Wide(u"Wma Artist"), "", "", ""})});
+  EXPECT_EQ(Refill("song.wma", wma + SilentMpegFrames(40)), "TWmaTag");
+  EXPECT_EQ(song_.Title, "Wma Title");
+  EXPECT_EQ(song_.Artist, "Wma Artist");
+}
+
 // The player's chain skips the MPEG audio search in a Musepack file, where it can only change
 // which creator is named: it must write the record that the naming chain writes.
 TEST_F(TagChain, ThePlayersChainWritesTheRecordOfTheNamingChain) {
   const std::string ape = test::ApeTag({{"Artist", "Ape Artist"}, {"Title", "Ape Title"}}, false);
   const std::string musepack = std::string("MP+\x07", 4) + std::string(2000, '\x11');
-  const std::string asfHeader = "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
   const struct {
     const char* name;
     std::string bytes;
@@ -118,10 +128,10 @@ TEST_F(TagChain, ThePlayersChainWritesTheRecordOfTheNamingChain) {
   } cases[] = {
       {"Musepack", musepack + std::string(8000, '\x22') + ape, "TMPEGPlusTag"},
       {"Musepack holding MPEG audio", musepack + SilentMpegFrames(40) + ape, "TMPEGAudioTag"},
-      // An ASF header that holds no valid WMA file: also passes for Musepack stream version 4.
-      {"ASF header holding MPEG audio", asfHeader + std::string(8000, '\0') + SilentMpegFrames(40) + ape,
+      // An ASF header that makes no valid WMA file passes for Musepack stream version 4.
+      {"ASF header holding MPEG audio", test::kHeaderGuid + std::string(8000, '\0') + SilentMpegFrames(40) + ape,
        "TMPEGAudioTag"},
-      {"ASF header alone", asfHeader + std::string(8000, '\0') + ape, "TMPEGPlusTag"},
+      {"ASF header alone", test::kHeaderGuid + std::string(8000, '\0') + ape, "TMPEGPlusTag"},
   };
   for (const auto& c : cases) {
     folder_.Write("song.bin", c.bytes);

@@ -195,12 +195,6 @@ bool ReadExtendedContentDescription(TFieldReader& reader, std::int64_t start, TS
 
 static_assert(StreamReader<TWMAfile>);
 
-bool TWMAfile::BeginsWithHeader(TStream& stream) {
-  std::uint8_t guid[16];
-  return stream.Seek(0, SeekOrigin::Begin) == 0 && stream.ReadExact(guid, sizeof guid) &&
-         std::memcmp(guid, kHeaderObject.data(), 16) == 0;
-}
-
 bool TWMAfile::Read(TStream& stream) {
   *this = TWMAfile();
   const std::int64_t fileSize = std::max<std::int64_t>(stream.Size(), 0);

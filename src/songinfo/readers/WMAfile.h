@@ -13,8 +13,6 @@ class TWMAfile {
   // False when the header runs past the end of the stream or cannot be read; the fields are
   // set only for a valid file.
   bool Read(TStream& stream);
-  // Whether the stream begins with the ASF header, without which no file is valid.
-  static bool BeginsWithHeader(TStream& stream);
 
   // The file begins with the ASF header and its audio format is plausible.
   bool IsValid() const { return valid_; }

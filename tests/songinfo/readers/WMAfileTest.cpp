@@ -7,88 +7,14 @@
 
 #include "io/MemoryStream.h"
 #include "songinfo/readers/WMAfile.h"
+#include "support/AsfBytes.h"
 #include "support/SongFile.h"
 #include "support/TempFolder.h"
 
 namespace sonvira {
 namespace {
 
-std::string Le(std::uint64_t value, int bytes) {
-  std::string out(static_cast<std::size_t>(bytes), '\0');
-  for (int i = 0; i < bytes; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
-  return out;
-}
-
-// A GUID in its text form, laid out as ASF stores it (the first three fields little-endian).
-std::string Guid(const std::string& text) {
-  auto hex = [&](std::size_t at, int digits) { return std::stoull(text.substr(at, static_cast<std::size_t>(digits)), nullptr, 16); };
-  std::string bytes = Le(hex(0, 8), 4) + Le(hex(9, 4), 2) + Le(hex(14, 4), 2);
-  for (std::size_t at : {19, 21, 24, 26, 28, 30, 32, 34}) bytes += static_cast<char>(hex(at, 2));
-  return bytes;
-}
-
-const std::string kHeaderGuid = Guid("75B22630-668E-11CF-A6D9-00AA0062CE6C");
-
-std::string Object(const std::string& guidText, const std::string& body) {
-  return Guid(guidText) + Le(24 + body.size(), 8) + body;
-}
-
-std::string FileProperties(std::uint32_t maximumBitRate) {
-  return Object("8CABDCA1-A947-11CF-8EE4-00C00C205365", std::string(76, '\0') + Le(maximumBitRate, 4));
-}
-
-std::string StreamProperties(std::uint16_t channels, std::uint32_t sampleRate, std::uint32_t byteRate) {
-  return Object("B7DC0791-A9B7-11CF-8EE6-00C00C205365",
-                std::string(54, '\0') + Le(0x161, 2) + Le(channels, 2) + Le(sampleRate, 4) + Le(byteRate, 4) +
-                    Le(0x2E7, 2) + Le(16, 2) + Le(0, 2));
-}
-
-// UTF-16 with its terminating zero, as writers store texts.
-std::string Wide(const std::u16string& text) {
-  std::string bytes;
-  for (char16_t unit : text) bytes += Le(unit, 2);
-  return bytes + std::string(2, '\0');
-}
-
-std::string ContentDescription(const std::vector<std::string>& strings) {  // five stored strings
-  std::string lengths;
-  std::string data;
-  for (const std::string& s : strings) {
-    lengths += Le(s.size(), 2);
-    data += s;
-  }
-  return Object("75B22633-668E-11CF-A6D9-00AA0062CE6C", lengths + data);
-}
-
-struct TDescriptor {
-  std::string name;  // stored bytes
-  std::uint16_t type;
-  std::string value;  // stored bytes
-};
-
-std::string ExtendedContent(const std::vector<TDescriptor>& descriptors) {
-  std::string body = Le(descriptors.size(), 2);
-  for (const TDescriptor& d : descriptors)
-    body += Le(d.name.size(), 2) + d.name + Le(d.type, 2) + Le(d.value.size(), 2) + d.value;
-  return Object("D2D0A440-E307-11D2-97F0-00A0C95EA850", body);
-}
-
-TDescriptor Text(const std::u16string& name, const std::u16string& value) { return {Wide(name), 0, Wide(value)}; }
-
-std::string AudioObjects() { return FileProperties(128000) + StreamProperties(2, 44100, 16000); }
-
-// The header object around `objects`, then data up to `totalSize`.
-std::string AsfFile(const std::vector<std::string>& objects, std::size_t totalSize = 0, int countExtra = 0) {
-  std::string inner;
-  for (const std::string& o : objects) inner += o;
-  std::size_t count = 0;  // an element may hold several objects
-  for (std::size_t at = 0; at + 24 <= inner.size(); ++count)
-    at += static_cast<unsigned char>(inner[at + 16]) | static_cast<unsigned char>(inner[at + 17]) << 8;
-  std::string bytes = kHeaderGuid + Le(30 + inner.size(), 8) + Le(count + static_cast<std::size_t>(countExtra), 4) +
-                      "\x01\x02" + inner;
-  if (bytes.size() < totalSize) bytes += std::string(totalSize - bytes.size(), '\x5A');
-  return bytes;
-}
+using namespace test;
 
 TWMAfile ReadBytes(const std::string& bytes, bool* result = nullptr) {
   TMemoryStream stream(bytes);
@@ -215,7 +141,7 @@ TEST(WMAfile, DescriptorNamesValuesAndTypes) {
       {{Text(u"WM/Track", u"3/12")}, 0, u""},
       {{Text(u" wm/track ", u"8"), Text(u"wm/GENRE", u"Jazz")}, 8, u"Jazz"},  // names trimmed and upper-cased
       {{Text(u"WM/TrackNumber", u"9")}, 0, u""},                              // not one of the names read
-      {{{Wide(u"WM/Track"), 3, Le(9, 4)}, Text(u"WM/Genre", u"After")}, 0, u"After"},  // a number sets nothing
+      {{{Wide(u"WM/Track"), 3, LittleEndian(9, 4)}, Text(u"WM/Genre", u"After")}, 0, u"After"},  // a number sets nothing
       {{{Wide(u"WM/Genre"), 1, std::string(700, 'x')}, Text(u"WM/Track", u"4")}, 4, u""},  // skipped by length
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -260,22 +186,22 @@ TEST(WMAfile, OtherFormatsReadButAreNotValid) {
 TEST(WMAfile, BrokenAndTruncatedFiles) {
   const std::string good = AsfFile({AudioObjects(), ContentDescription({Wide(u"Title"), "", "", "", ""})});
   std::string oversized = AsfFile({AudioObjects()});
-  oversized.replace(30 + 16, 4, Le(100000, 4));  // the first object claims more than the file
+  oversized.replace(30 + 16, 4, LittleEndian(100000, 4));  // the first object claims more than the file
   std::string zeroSize = AsfFile({AudioObjects()}, 0, 0);
-  zeroSize.replace(24, 4, Le(0xFFFFFFFF, 4));  // endless count, then an object of size 0
+  zeroSize.replace(24, 4, LittleEndian(0xFFFFFFFF, 4));  // endless count, then an object of size 0
   std::string valuePastEnd = ExtendedContent({{Wide(u"WM/Genre"), 1, "xx"}});
-  valuePastEnd.replace(24 + 2 + 2 + 18 + 2, 2, Le(60000, 2));
+  valuePastEnd.replace(24 + 2 + 2 + 18 + 2, 2, LittleEndian(60000, 2));
   zeroSize += Guid("75B22636-668E-11CF-A6D9-00AA0062CE6C") + std::string(8, '\0');
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"empty", ""},
       {"shorter than a GUID", kHeaderGuid.substr(0, 10)},
       {"header cut", good.substr(0, 20)},
       {"last object cut", good.substr(0, good.size() - 4)},
-      {"string past the end", std::string(good).replace(30 + 104 + 96 + 24, 2, Le(60000, 2))},
+      {"string past the end", std::string(good).replace(30 + 104 + 96 + 24, 2, LittleEndian(60000, 2))},
       {"more objects than there are", AsfFile({AudioObjects()}, 0, 1)},
       {"object past the end", oversized},
       {"descriptor count too large", AsfFile({AudioObjects(), ExtendedContent({Text(u"WM/Title", u"x")})}).replace(
-                                          30 + 104 + 96 + 24, 2, Le(2, 2))},
+                                          30 + 104 + 96 + 24, 2, LittleEndian(2, 2))},
       {"value past the end", AsfFile({AudioObjects(), valuePastEnd})},
   };
   for (const auto& [what, bytes] : cases) {
