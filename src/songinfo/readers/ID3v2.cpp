@@ -126,7 +126,9 @@ bool TID3v2::Read(TStream& stream) {
   const auto& ids = v2 ? kFrameIdsV2 : kFrameIds;
   std::array<std::string, kSlotCount> slots;
 
-  TStreamWindow window(stream, fileSize, 4096);
+  // Each refill reads ahead to the end of the tag and no further: the rest of the file is
+  // not the tag's, and a small tag is then served from what the stream already holds.
+  TStreamWindow window(stream, fileSize, kHeaderSize);
   std::string content;
   std::int64_t position = kHeaderSize;
   while (position < TagSize && position < fileSize) {

@@ -186,19 +186,25 @@ bool TOggVorbis::Read(TStream& stream) {
     }
   }
 
-  // Last page: "OggS" searched backwards over the last 12050 bytes before the final 10.
+  // Last page: "OggS" searched backwards over the last 12050 bytes before the final 10. The
+  // bytes are taken a chunk at a time from the end, as the last page mostly lies in the last
+  // chunk, which the stream already holds; the first match from the end is the same.
   const std::int64_t newest = fileSize_ - kLastPageEndGap;
   const std::int64_t oldest =
       std::max<std::int64_t>(0, fileSize_ - kLastPageSpan * kLastPageAttempts - kLastPageEndGap);
   std::string tail;
-  if (newest >= oldest && window.Copy(oldest, static_cast<std::size_t>(fileSize_ - oldest), tail)) {
-    for (std::int64_t at = newest; at >= oldest; --at) {
-      const auto* last = reinterpret_cast<const std::uint8_t*>(tail.data() + (at - oldest));
+  for (std::int64_t high = newest; high >= oldest;) {
+    // A match needs the ten bytes from where it starts: the mark and the granule position.
+    const std::int64_t low = std::max<std::int64_t>(oldest, high + 10 - static_cast<std::int64_t>(kReadChunk));
+    if (!window.Copy(low, static_cast<std::size_t>(high + 10 - low), tail)) break;
+    for (std::int64_t at = high; at >= low; --at) {
+      const auto* last = reinterpret_cast<const std::uint8_t*>(tail.data() + (at - low));
       if (std::memcmp(last, "OggS", 4) == 0) {
         samples_ = LittleEndianSigned32(last + 6);
-        break;
+        return true;
       }
     }
+    high = low - 1;
   }
   return true;
 }
