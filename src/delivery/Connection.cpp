@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "delivery/ConnectionSettings.h"
-#include "delivery/PasswordMask.h"
 #include "history/SongHistory.h"
 #include "history/XmlText.h"
 #include "logging/Logging.h"
+#include "logging/PasswordMask.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/HostPaths.h"

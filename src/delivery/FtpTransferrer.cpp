@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "delivery/ConnectionSettings.h"
-#include "delivery/PasswordMask.h"
 #include "delivery/RequiredSetting.h"
 #include "lib/curl/Curl.h"
 #include "logging/Logging.h"
+#include "logging/PasswordMask.h"
 
 namespace sonvira {
 

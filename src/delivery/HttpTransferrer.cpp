@@ -6,10 +6,10 @@
 
 #include "delivery/ConnectionSettings.h"
 #include "delivery/FormBody.h"
-#include "delivery/PasswordMask.h"
 #include "delivery/RequiredSetting.h"
 #include "lib/curl/Curl.h"
 #include "logging/Logging.h"
+#include "logging/PasswordMask.h"
 
 namespace sonvira {
 

@@ -4,7 +4,7 @@
 
 #include "delivery/Connection.h"
 #include "delivery/ConnectionSettings.h"
-#include "delivery/PasswordMask.h"
+#include "logging/PasswordMask.h"
 
 namespace sonvira {
 

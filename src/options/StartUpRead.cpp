@@ -5,6 +5,7 @@
 #include "lib/curl/PercentEncode.h"
 #include "lib/xml/XmlValidation.h"
 #include "logging/Logging.h"
+#include "logging/PasswordMask.h"
 #include "options/OptionsFile.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -57,8 +58,12 @@ void ConfigXmlError(const xmlNode* node) {
     return;
   }
   const xmlNode* first = FirstContentChild(node);
-  if (first && (first->type == XML_TEXT_NODE || first->type == XML_CDATA_SECTION_NODE))
-    LogDebug("value: " + Utf8ToAnsi(TextContent(first)));
+  if (!first || (first->type != XML_TEXT_NODE && first->type != XML_CDATA_SECTION_NODE)) return;
+  // A password stays out of the log here as everywhere: the element's or an address's.
+  const std::string value = Utf8ToAnsi(TextContent(first));
+  if (HasName(node, "password")) LogDebug("value: ****");
+  else if (HasName(node, "url") || HasName(node, "address")) LogDebug("value: " + MaskAddressPassword(value));
+  else LogDebug("value: " + value);
 }
 
 TConnectionElements ReadConnectionElementsAtStartUp() {

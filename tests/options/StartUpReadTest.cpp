@@ -120,6 +120,17 @@ TEST_F(StartUpRead, DocumentsValidateOrNameWhatIsWrong) {
       {"other element among connections", Document("<note>n</note>" + kLocalXsl + "<server><name>S</name></server>"),
        false, {"XML error node: Connections", "XML error node: note", "value: n", "XML error node: server"},
        {"connection:Disk", "server:S"}},
+      // Passwords stay out of the log, in their element or in an address.
+      {"secrets in elements the DTD refuses",
+       Document("<connection><method>HTTP Post</method><name>Blog</name><url>http://me:s3cret@example.org/<b/></url>"
+                "<extra/><history/><frequency/>" + AllExtensions() + "</connection>",
+                "<Options><errors>true</errors><icon>false</icon><dialog>true</dialog><enabled>true</enabled>"
+                "<updatetime>5</updatetime><amazon_id/><proxy><address>http://p:pr0xy@proxy/<b/></address>"
+                "<username/><password>pr0xy<b/></password><port/></proxy></Options>"),
+       false, {"XML error node: url", "value: http://me:****@example.org/", "XML error node: b",
+               "XML error node: address", "value: http://p:****@proxy/", "XML error node: b",
+               "XML error node: password", "value: ****", "XML error node: b"},
+       {"connection:Blog"}},
       {"options first", "<?xml version=\"1.0\"?>\n" + kDocType + "<Sonvira>" + kOptions + "<Connections/></Sonvira>",
        false, {"XML error node: Sonvira"}, {}},
       {"another root", "<?xml version=\"1.0\"?>\n" + kDocType + "<Config><Connections/>" + kOptions + "</Config>",

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "delivery/PasswordMask.h"
 #include "host/Demo.h"
 #include "host/HostArguments.h"
 #include "host/HostScript.h"
 #include "host/Playlist.h"
 #include "lib/xml/Xml.h"
+#include "logging/PasswordMask.h"
 #include "platform/CodePage.h"
 #include "platform/EventLoop.h"
 #include "platform/HostPaths.h"

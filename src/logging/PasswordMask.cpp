@@ -1,4 +1,4 @@
-#include "delivery/PasswordMask.h"
+#include "logging/PasswordMask.h"
 
 #include <algorithm>
 
