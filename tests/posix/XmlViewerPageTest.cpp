@@ -44,7 +44,8 @@ TEST_F(XmlViewerPage, ShowsWhatTheStyleSheetShowsWithoutXslt) {
     if (!playing) Stop();
     page.Open(folder + "now.xml");
     EXPECT_EQ(page.Eval(kBanner), "true") << "the browser applied sonvira.xsl";
-    const std::string styled = page.Eval(kVisible);
+    // Its pictures loaded, as the viewer's are below.
+    const std::string styled = page.EvalWhen(std::string(kShown) + kVisible, 10);
     if (playing) page.Screenshot(Artifact("xml-stylesheet.png").string());
 
     page.Open(folder + "sonvira-view.html?xml=now.xml");
