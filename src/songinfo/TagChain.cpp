@@ -1,6 +1,5 @@
 #include "songinfo/TagChain.h"
 
-#include <functional>
 #include <optional>
 
 #include "io/BufferedFileStream.h"
@@ -20,6 +19,36 @@ namespace sonvira {
 
 namespace {
 
+// One creator of the chain, made afresh for the song. `stream` is the caller's own stream, if
+// any, which `source` then is.
+struct TStep {
+  const char* name;
+  bool (*fill)(TSongInfo& song, TStream& source, TStream* stream);
+  bool unnamedOnly = false;  // a step of the chain whose creator's name is not wanted
+};
+
+// TWmaTag runs before TMPEGAudioTag and TMPEGPlusTag: an ASF file would otherwise lose its
+// texts to a chance pair of MPEG frame headers anywhere in its data, and every ASF file
+// passes for Musepack stream version 4.
+// The MPEG audio and the Musepack creators write the same fields the same way (the file's
+// three inner tags), so in a Musepack file the MPEG audio search, which reads the whole
+// file, can only change which creator is named: it is skipped where the name is not wanted.
+constexpr TStep kChain[] = {
+    {"TId3v2Tag", [](TSongInfo& song, TStream& source, TStream*) { return TId3v2Tag(source).Fill(song); }},
+    {"TId3v1Tag", [](TSongInfo& song, TStream& source, TStream*) { return TId3v1Tag(source).Fill(song); }},
+    {"TMonkeyTag", [](TSongInfo& song, TStream& source, TStream*) { return TMonkeyTag(source).Fill(song); }},
+    {"TVorbisTag", [](TSongInfo& song, TStream& source, TStream*) { return TVorbisTag(source).Fill(song); }},
+    {"TAACTag", [](TSongInfo& song, TStream& source, TStream*) { return TAACTag(source).Fill(song); }},
+    {"TWmaTag", [](TSongInfo& song, TStream& source, TStream*) { return TWmaTag(source).Fill(song); }},
+    {"TMPEGPlusTag", [](TSongInfo& song, TStream& source, TStream*) { return TMPEGPlusTag(source).Fill(song); },
+     true},
+    {"TMPEGAudioTag",
+     [](TSongInfo& song, TStream& source, TStream* stream) {
+       return (stream ? TMPEGAudioTag(*stream) : TMPEGAudioTag::OverOpenFile(source)).Fill(song);
+     }},
+    {"TMPEGPlusTag", [](TSongInfo& song, TStream& source, TStream*) { return TMPEGPlusTag(source).Fill(song); }},
+};
+
 std::string Fill(TSongInfo& song, TStream* stream, bool nameWanted) {
   // The readers share one open file: each of them reads little, and mostly the same bytes
   // at the start and the end. A file that cannot be opened is read by none of them.
@@ -30,32 +59,8 @@ std::string Fill(TSongInfo& song, TStream* stream, bool nameWanted) {
     if (!opened.IsOpen()) return {};
     source = &file.emplace(std::move(opened));
   }
-
-  // TWmaTag runs before TMPEGAudioTag and TMPEGPlusTag: an ASF file would otherwise lose its
-  // texts to a chance pair of MPEG frame headers anywhere in its data, and every ASF file
-  // passes for Musepack stream version 4.
-  // The MPEG audio and the Musepack creators write the same fields the same way (the file's
-  // three inner tags), so in a Musepack file the MPEG audio search, which reads the whole
-  // file, can only change which creator is named: it is skipped where the name is not wanted.
-  const struct {
-    const char* name;
-    std::function<bool()> fill;
-  } chain[] = {
-      {"TId3v2Tag", [&] { return TId3v2Tag(*source).Fill(song); }},
-      {"TId3v1Tag", [&] { return TId3v1Tag(*source).Fill(song); }},
-      {"TMonkeyTag", [&] { return TMonkeyTag(*source).Fill(song); }},
-      {"TVorbisTag", [&] { return TVorbisTag(*source).Fill(song); }},
-      {"TAACTag", [&] { return TAACTag(*source).Fill(song); }},
-      {"TWmaTag", [&] { return TWmaTag(*source).Fill(song); }},
-      {"TMPEGPlusTag", [&] { return !nameWanted && TMPEGPlusTag(*source).Fill(song); }},
-      {"TMPEGAudioTag",
-       [&] {
-         return (stream ? TMPEGAudioTag(*stream) : TMPEGAudioTag::OverOpenFile(*source)).Fill(song);
-       }},
-      {"TMPEGPlusTag", [&] { return TMPEGPlusTag(*source).Fill(song); }},
-  };
-  for (const auto& creator : chain)
-    if (creator.fill()) return creator.name;
+  for (const TStep& step : kChain)
+    if (!(step.unnamedOnly && nameWanted) && step.fill(song, *source, stream)) return step.name;
   return {};
 }
 
