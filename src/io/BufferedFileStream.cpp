@@ -43,11 +43,13 @@ std::size_t TBufferedFileStream::Read(void* buffer, std::size_t count) {
   lastUsed_ = 1 - lastUsed_;
   TBlock& block = blocks_[lastUsed_];
   block.start = position_;
-  if (size >= 0 && position_ < size && position_ + static_cast<std::int64_t>(kBlockSize) > size)
-    block.start = std::max<std::int64_t>(0, size - static_cast<std::int64_t>(kBlockSize));
-  block.bytes.resize(kBlockSize);
-  block.length = file_.ReadAt(block.start, block.bytes.data(), kBlockSize);
-  block.toEnd = block.length < kBlockSize || block.start + static_cast<std::int64_t>(block.length) == size;
+  std::size_t want = kBlockSize;
+  if (size >= 0 && size - position_ < static_cast<std::int64_t>(kBlockSize)) {
+    want = std::max(kTailSize, static_cast<std::size_t>(size - position_));
+    block.start = std::max<std::int64_t>(0, size - static_cast<std::int64_t>(want));
+  }
+  block.length = file_.ReadAt(block.start, block.bytes.data(), want);
+  block.toEnd = block.length < want || block.start + static_cast<std::int64_t>(block.length) == size;
   return CopyFrom(block, buffer, count);
 }
 

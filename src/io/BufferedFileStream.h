@@ -3,9 +3,9 @@
 // so that the tag readers, which each take a few small pieces from the start and the end of
 // a file, cost a few reads of the file between them and not one or two per piece. Reads
 // larger than a block go straight to the file. The file's size is taken once.
+#include <array>
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 #include "io/Stream.h"
 
@@ -14,6 +14,11 @@ namespace sonvira {
 class TBufferedFileStream : public TStream {
  public:
   static constexpr std::size_t kBlockSize = 4096;
+  // The least a block that ends with the file holds. The tags at the end (ID3v1, an APE
+  // footer, a Lyrics3 header) take its last few hundred bytes; what lies before them is read
+  // when asked for. Every byte read costs: in a list of songs, the file's pages are rarely
+  // in the processor's caches.
+  static constexpr std::size_t kTailSize = 1024;
 
   explicit TBufferedFileStream(TFile file) : file_(std::move(file)) {}
 
@@ -26,9 +31,9 @@ class TBufferedFileStream : public TStream {
  private:
   struct TBlock {
     std::int64_t start = 0;
-    std::vector<std::uint8_t> bytes;  // kBlockSize once used
-    std::size_t length = 0;           // of them read; 0 for an unused block
-    bool toEnd = false;               // nothing lies behind these bytes: they end the file
+    std::array<std::uint8_t, kBlockSize> bytes;
+    std::size_t length = 0;  // of them read; 0 for an unused block
+    bool toEnd = false;      // nothing lies behind these bytes: they end the file
     bool Covers(std::int64_t position, std::size_t count) const;
   };
 

@@ -72,7 +72,8 @@ TEST(BufferedFileStream, LargeReadsTakeFromTheBlocksWhatTheyHold) {
   ASSERT_EQ(stream.Seek(100, SeekOrigin::Begin), 100);
   std::string all(size, '\0');
   all.resize(stream.Read(all.data(), size));
-  EXPECT_EQ(all, std::string(block - 100, 'a') + std::string(size - 2 * block, 'b') + std::string(block, 'a'));
+  const std::size_t last = TBufferedFileStream::kTailSize;
+  EXPECT_EQ(all, std::string(block - 100, 'a') + std::string(size - block - last, 'b') + std::string(last, 'a'));
   // A large read inside the last block reads nothing from the file at all.
   ASSERT_EQ(stream.Seek(-200, SeekOrigin::End), static_cast<std::int64_t>(size - 200));
   std::string tail(2 * block, '\0');
