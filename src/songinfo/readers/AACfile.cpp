@@ -77,7 +77,7 @@ static_assert(StreamReader<TAACfile>);
 
 bool TAACfile::Read(TStream& stream) {
   *this = TAACfile();
-  if (!ID3v2.Read(stream) || !ID3v1.Read(stream) || !APETag.Read(stream)) return false;
+  if (!ID3v2.Read(stream)) return false;
 
   FileSize = stream.Size();
   if (FileSize < 0) return false;
@@ -88,6 +88,9 @@ bool TAACfile::Read(TStream& stream) {
     HeaderType = HeaderADIF;
   else if ((head >> 20) == 0xFFFu)  // the 12-bit ADTS sync word
     HeaderType = HeaderADTS;
+  // Most files the chain asks about are of other formats: their end tags are left unread.
+  if (HeaderType == HeaderUnknown) return !bits.Failed();
+  if (!ID3v1.Read(stream) || !APETag.Read(stream)) return false;
 
   if (HeaderType == HeaderADIF) ReadADIF(bits, start);
   if (HeaderType == HeaderADTS) ReadADTS(bits, start);

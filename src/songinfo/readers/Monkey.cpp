@@ -22,10 +22,7 @@ static_assert(StreamReader<TMonkey>);
 
 bool TMonkey::Read(TStream& stream) {
   *this = TMonkey();
-  // Only the readers' fields matter here; their verdicts do not.
   ID3v2.Read(stream);
-  ID3v1.Read(stream);
-  APETag.Read(stream);
 
   FileSize = stream.Size();
   if (FileSize < 0) return false;
@@ -35,8 +32,11 @@ bool TMonkey::Read(TStream& stream) {
   if (stream.Seek(start, SeekOrigin::Begin) != start) return false;
   const std::size_t got = stream.Read(head, sizeof head);
   if (got < kStartSize) return false;
-  if (std::memcmp(head, "MAC ", 4) != 0) return true;  // another format
+  if (std::memcmp(head, "MAC ", 4) != 0) return true;  // another format: its end tags are left unread
   Version = LittleEndian16(head + 4);
+  // Only the end tags' fields matter here; their verdicts do not.
+  ID3v1.Read(stream);
+  APETag.Read(stream);
 
   if (Version < 3980) {
     if (got < kStartSize + kOldHeaderSize) return false;
