@@ -27,6 +27,15 @@ struct TStep {
   bool unnamedOnly = false;  // a step of the chain whose creator's name is not wanted
 };
 
+template <class TCreator>
+bool FillBy(TSongInfo& song, TStream& source, TStream*) {
+  return TCreator(source).Fill(song);
+}
+
+bool FillByMPEGAudio(TSongInfo& song, TStream& source, TStream* stream) {
+  return (stream ? TMPEGAudioTag(*stream) : TMPEGAudioTag::OverOpenFile(source)).Fill(song);
+}
+
 // TWmaTag runs before TMPEGAudioTag and TMPEGPlusTag: an ASF file would otherwise lose its
 // texts to a chance pair of MPEG frame headers anywhere in its data, and every ASF file
 // passes for Musepack stream version 4.
@@ -34,19 +43,15 @@ struct TStep {
 // three inner tags), so in a Musepack file the MPEG audio search, which reads the whole
 // file, can only change which creator is named: it is skipped where the name is not wanted.
 constexpr TStep kChain[] = {
-    {"TId3v2Tag", [](TSongInfo& song, TStream& source, TStream*) { return TId3v2Tag(source).Fill(song); }},
-    {"TId3v1Tag", [](TSongInfo& song, TStream& source, TStream*) { return TId3v1Tag(source).Fill(song); }},
-    {"TMonkeyTag", [](TSongInfo& song, TStream& source, TStream*) { return TMonkeyTag(source).Fill(song); }},
-    {"TVorbisTag", [](TSongInfo& song, TStream& source, TStream*) { return TVorbisTag(source).Fill(song); }},
-    {"TAACTag", [](TSongInfo& song, TStream& source, TStream*) { return TAACTag(source).Fill(song); }},
-    {"TWmaTag", [](TSongInfo& song, TStream& source, TStream*) { return TWmaTag(source).Fill(song); }},
-    {"TMPEGPlusTag", [](TSongInfo& song, TStream& source, TStream*) { return TMPEGPlusTag(source).Fill(song); },
-     true},
-    {"TMPEGAudioTag",
-     [](TSongInfo& song, TStream& source, TStream* stream) {
-       return (stream ? TMPEGAudioTag(*stream) : TMPEGAudioTag::OverOpenFile(source)).Fill(song);
-     }},
-    {"TMPEGPlusTag", [](TSongInfo& song, TStream& source, TStream*) { return TMPEGPlusTag(source).Fill(song); }},
+    {"TId3v2Tag", FillBy<TId3v2Tag>},
+    {"TId3v1Tag", FillBy<TId3v1Tag>},
+    {"TMonkeyTag", FillBy<TMonkeyTag>},
+    {"TVorbisTag", FillBy<TVorbisTag>},
+    {"TAACTag", FillBy<TAACTag>},
+    {"TWmaTag", FillBy<TWmaTag>},
+    {"TMPEGPlusTag", FillBy<TMPEGPlusTag>, true},
+    {"TMPEGAudioTag", FillByMPEGAudio},
+    {"TMPEGPlusTag", FillBy<TMPEGPlusTag>},
 };
 
 std::string Fill(TSongInfo& song, TStream* stream, bool nameWanted) {
